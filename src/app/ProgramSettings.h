@@ -25,6 +25,11 @@ enum class ConfigKey { ComPort = 1, RealInterval = 2, TemperatureType = 3 };
 
 inline constexpr const char* kConfigFileName = "DURarodi_Conifg.ini";
 
+// Where the configuration file lives: beside the executable when the file exists there or that
+// directory is writable; otherwise $XDG_CONFIG_HOME/DURarodi/ (default ~/.config/DURarodi/).
+// `executableDir` may end in '/' or not. Nothing is created here.
+std::string configurationPath(const std::string& executableDir);
+
 struct ProgramSettings {
     std::string programDirectory;  // ends in '/'
     std::string skinPath;
@@ -52,8 +57,12 @@ struct ProgramSettings {
     void readConfiguration(const std::string& path);
     // Writes one key back in place, keeping every other line of the file. Failures are ignored.
     void writeConfiguration(ConfigKey which);
-    // Rebuilds foundPorts from the serial devices present (PortMap order).
+    // Rebuilds foundPorts from the serial devices present (PortMap order), after loading the
+    // [Com_Devices] pins of the configuration file. A /dev that cannot be read leaves the list.
     void enumeratePorts();
+    // Hands the [Com_Devices] pins of the configuration file (COM7=/dev/serial/by-id/...) to
+    // portMap(). readConfiguration does this too, so a pinned Com_Port works without a search.
+    void loadPortPins();
 
     LineSettings lineSettings() const;
 };
