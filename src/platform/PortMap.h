@@ -47,7 +47,8 @@ public:
     static int parsePinKey(const std::string& key);
 
 private:
-    std::vector<std::string> presentDevices() const;  // needs lock_ held; empty list on failure
+    // The numbered families in order; false when the /dev root cannot be read. Needs lock_ held.
+    bool presentDevices(std::vector<std::string>& result) const;
     bool hasHardware(const std::string& ttySName) const;
     std::vector<PortEntry> scanLocked(bool& ok) const;
 

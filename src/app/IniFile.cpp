@@ -1,0 +1,375 @@
+// Private-profile INI reading and in-place single-key writing with atomic saves.
+#include "app/IniFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace durarodi {
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string trim(const std::string& text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && isBlank(text[begin])) {
+        ++begin;
+    }
+    while (end > begin && isBlank(text[end - 1])) {
+        --end;
+    }
+    return text.substr(begin, end - begin);
+}
+
+bool sameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        char y = b[i];
+        if (x >= 'A' && x <= 'Z') {
+            x = static_cast<char>(x - 'A' + 'a');
+        }
+        if (y >= 'A' && y <= 'Z') {
+            y = static_cast<char>(y - 'A' + 'a');
+        }
+        if (x != y) {
+            return false;
+        }
+    }
+    return true;
+}
+
+enum class LineKind { Other, Section, Entry };
+
+struct Parsed {
+    LineKind kind = LineKind::Other;
+    std::string name;   // section or key name, trimmed
+    std::string value;  // entry value, trimmed, one pair of enclosing quotes removed
+};
+
+Parsed parseLine(const std::string& content) {
+    Parsed parsed;
+    const std::string text = trim(content);
+    if (text.empty() || text[0] == ';' || text[0] == '#') {
+        return parsed;
+    }
+    if (text[0] == '[') {
+        const size_t close = text.find(']');
+        parsed.kind = LineKind::Section;
+        parsed.name = trim(text.substr(1, close == std::string::npos ? std::string::npos
+                                                                      : close - 1));
+        return parsed;
+    }
+    const size_t equals = text.find('=');
+    if (equals == std::string::npos) {
+        return parsed;
+    }
+    parsed.name = trim(text.substr(0, equals));
+    if (parsed.name.empty()) {
+        return parsed;
+    }
+    parsed.kind = LineKind::Entry;
+    std::string value = trim(text.substr(equals + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        value = value.substr(1, value.size() - 2);
+    }
+    parsed.value = std::move(value);
+    return parsed;
+}
+
+// At most maxChars code points of a UTF-8 text, never cutting a character in two.
+std::string firstCharacters(const std::string& text, size_t maxChars) {
+    size_t chars = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (chars == maxChars) {
+            return text.substr(0, i);
+        }
+        ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) {
+            ++i;
+        }
+        ++chars;
+    }
+    return text;
+}
+
+// mkdir -p for the directory part of a path.
+bool makeParentDirectories(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0) {
+        return true;
+    }
+    const std::string dir = path.substr(0, slash);
+    struct stat info {};
+    if (stat(dir.c_str(), &info) == 0) {
+        return S_ISDIR(info.st_mode);
+    }
+    if (!makeParentDirectories(dir)) {
+        return false;
+    }
+    return mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+bool writeAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t put = ::write(fd, data.data() + done, data.size() - done);
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<size_t>(put);
+    }
+    return true;
+}
+
+}  // namespace
+
+IniFile::IniFile(std::string path) : path_(std::move(path)) {}
+
+void IniFile::parse(const std::string& data) {
+    bom_.clear();
+    lines_.clear();
+    size_t pos = 0;
+    if (data.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        bom_ = data.substr(0, 3);
+        pos = 3;
+    }
+    while (pos < data.size()) {
+        const size_t newline = data.find('\n', pos);
+        Line line;
+        if (newline == std::string::npos) {
+            line.content = data.substr(pos);
+            pos = data.size();
+        } else {
+            line.content = data.substr(pos, newline - pos);
+            line.ending = "\n";
+            pos = newline + 1;
+            if (!line.content.empty() && line.content.back() == '\r') {
+                line.content.pop_back();
+                line.ending = "\r\n";
+            }
+        }
+        lines_.push_back(std::move(line));
+    }
+}
+
+bool IniFile::load() {
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) {
+        parse({});
+        return false;
+    }
+    std::ostringstream data;
+    data << in.rdbuf();
+    parse(data.str());
+    return true;
+}
+
+int IniFile::findSection(const std::string& section) const {
+    const std::string wanted = trim(section);
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const Parsed parsed = parseLine(lines_[i].content);
+        if (parsed.kind == LineKind::Section && sameName(parsed.name, wanted)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int IniFile::findKey(int sectionLine, const std::string& key) const {
+    const std::string wanted = trim(key);
+    for (size_t i = static_cast<size_t>(sectionLine) + 1; i < lines_.size(); ++i) {
+        const Parsed parsed = parseLine(lines_[i].content);
+        if (parsed.kind == LineKind::Section) {
+            break;
+        }
+        if (parsed.kind == LineKind::Entry && sameName(parsed.name, wanted)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+std::string IniFile::readString(const std::string& section, const std::string& key,
+                                const std::string& defaultValue, size_t limit) const {
+    if (limit == 0) {
+        return {};
+    }
+    const int sectionLine = findSection(section);
+    const int keyLine = sectionLine < 0 ? -1 : findKey(sectionLine, key);
+    const std::string value =
+        keyLine < 0 ? defaultValue : parseLine(lines_[static_cast<size_t>(keyLine)].content).value;
+    return firstCharacters(value, limit - 1);
+}
+
+int IniFile::readInt(const std::string& section, const std::string& key,
+                     int defaultValue) const {
+    const std::string text = readString(section, key, "");
+    if (text.empty()) {
+        return defaultValue;
+    }
+    size_t i = 0;
+    while (i < text.size() && isBlank(text[i])) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    uint32_t value = 0;  // unsigned, so an overlong number wraps instead of overflowing
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        value = value * 10u + static_cast<uint32_t>(text[i] - '0');
+        ++i;
+    }
+    if (negative) {
+        value = 0u - value;
+    }
+    return static_cast<int>(value);
+}
+
+std::vector<std::pair<std::string, std::string>> IniFile::sectionEntries(
+    const std::string& section) const {
+    std::vector<std::pair<std::string, std::string>> entries;
+    const int sectionLine = findSection(section);
+    if (sectionLine < 0) {
+        return entries;
+    }
+    for (size_t i = static_cast<size_t>(sectionLine) + 1; i < lines_.size(); ++i) {
+        Parsed parsed = parseLine(lines_[i].content);
+        if (parsed.kind == LineKind::Section) {
+            break;
+        }
+        if (parsed.kind == LineKind::Entry) {
+            entries.emplace_back(std::move(parsed.name),
+                                 firstCharacters(parsed.value, kTextLimit - 1));
+        }
+    }
+    return entries;
+}
+
+std::string IniFile::text() const {
+    std::string data = bom_;
+    for (const Line& line : lines_) {
+        data += line.content;
+        data += line.ending;
+    }
+    return data;
+}
+
+bool IniFile::writeString(const std::string& section, const std::string& key,
+                          const std::string& value) {
+    // A line break inside a name or value would split the line and corrupt the file.
+    for (const std::string* part : {&section, &key, &value}) {
+        if (part->find_first_of("\r\n") != std::string::npos) {
+            return false;
+        }
+    }
+    if (trim(key).empty() || trim(section).empty() || section.find(']') != std::string::npos ||
+        key.find('=') != std::string::npos) {
+        return false;
+    }
+    load();
+
+    std::string ending = "\n";
+    for (const Line& line : lines_) {
+        if (!line.ending.empty()) {
+            ending = line.ending;
+            break;
+        }
+    }
+    const auto terminateLast = [&](size_t before) {
+        if (before > 0 && lines_[before - 1].ending.empty()) {
+            lines_[before - 1].ending = ending;
+        }
+    };
+
+    const int sectionLine = findSection(section);
+    if (sectionLine < 0) {
+        terminateLast(lines_.size());
+        lines_.push_back({"[" + trim(section) + "]", ending});
+        lines_.push_back({trim(key) + "=" + value, ending});
+        return save();
+    }
+    const int keyLine = findKey(sectionLine, key);
+    if (keyLine >= 0) {
+        Line& line = lines_[static_cast<size_t>(keyLine)];
+        line.content = parseLine(line.content).name + "=" + value;
+        return save();
+    }
+    // After the last entry of the section, or right after its header when it has none.
+    size_t insertAt = static_cast<size_t>(sectionLine) + 1;
+    for (size_t i = insertAt; i < lines_.size(); ++i) {
+        const LineKind kind = parseLine(lines_[i].content).kind;
+        if (kind == LineKind::Section) {
+            break;
+        }
+        if (kind == LineKind::Entry) {
+            insertAt = i + 1;
+        }
+    }
+    terminateLast(insertAt);
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt),
+                  Line{trim(key) + "=" + value, ending});
+    return save();
+}
+
+bool IniFile::save() const {
+    // Write through a link to the file it names, so a linked configuration stays linked.
+    std::string target = path_;
+    char buffer[PATH_MAX];
+    if (realpath(path_.c_str(), buffer) != nullptr) {
+        target = buffer;
+    }
+    if (!makeParentDirectories(target)) {
+        return false;
+    }
+    mode_t mode = 0644;
+    struct stat info {};
+    if (stat(target.c_str(), &info) == 0) {
+        mode = info.st_mode & 07777;
+    }
+
+    const size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temporary = dir + "/." + base + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool written = writeAll(fd, text()) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || rename(temporary.c_str(), target.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    // Make the rename itself durable; a failure here no longer endangers the file's contents.
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+}  // namespace durarodi
