@@ -42,6 +42,10 @@ struct HistoryStore {
     int chartMode = 0;                // 0 normal, 1 zoom, 2 drag
     int recordInterval = 1;
     std::vector<int> breakpoints;     // row indices, ascending in insertion order
+    // True while breakpoints is in ascending order; kept by addBreakpoint and clearStore.
+    // isBreakpoint uses a binary search while it holds and a linear scan otherwise (a record
+    // file may list its breakpoints in any order).
+    bool breakpointsAscending = true;
     mutable std::mutex storeLock;
     double channelSums[kMaxChannels] = {};
     int extremaSeeded[kMaxChannels] = {};
@@ -50,17 +54,31 @@ struct HistoryStore {
     void clearStore(bool holdLock);
     // Creates the channels of a parameter block (its channelList / channelCount), under storeLock.
     void loadChannels(const DeviceParameterBlock& params);
-    // Reserves room for expectedRows rows in every array. Returns false when that memory cannot
-    // be had (the store is then left empty of rows).
+    // Reserves room for expectedRows rows in every array (under storeLock), so decoding does not
+    // allocate; sets sampleCount, viewFirst, viewLast and chartMode to 0 and zeroes the working
+    // statistics. Returns false when that memory cannot be had (std::bad_alloc, a negative count
+    // or one above what an int row index or the address space allows): the store is then left
+    // with its channels but no rows and no reserved room.
     bool prepareRows(int64_t expectedRows);
-    // Appends the rows of one history block frame (length L) under storeLock.
+    // Appends the rows of one history block frame (length L, at most the frame buffer's size)
+    // under storeLock. Frames of 10 bytes or fewer and rows beyond expectedRows are ignored; a
+    // record with an invalid time is skipped whole. A record's six time bytes must lie inside the
+    // record area (bytes 7 .. L-3); decoding of the block ends at a time that would not.
     void decodeHistoryBlock(const uint8_t* frame, int length, int expectedRows);
     void finishStatistics();
     bool isBreakpoint(int row) const;
+    // Appends a row index to breakpoints; an index below the last one clears breakpointsAscending.
+    void addBreakpoint(int row);
 
     // Appends one decoded row: time check for a breakpoint, samples, statistics, viewLast.
-    // values has one entry per channel (fewer when the block ended early).
+    // values has one entry per channel (fewer when the block ended early: the missing samples
+    // are stored as kErrValue and not counted). The caller holds storeLock.
     void appendRow(int64_t time, const double* values, int valueCount);
+
+    // Replaces this store's record set (channels, rows, breakpoints, recordInterval, statistics
+    // working values) with that of `fresh` under storeLock; the view window becomes all rows.
+    // The chart settings (switches, background, chartMode) stay. `fresh` is left empty.
+    void adoptRecordSet(HistoryStore& fresh);
 };
 
 }  // namespace durarodi
