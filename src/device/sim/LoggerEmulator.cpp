@@ -1,0 +1,338 @@
+// The emulator's pty, its serving thread, fault injection and line-rate pacing.
+//
+// Threading: one serving thread reads the master side, frames requests and writes answers; it is
+// the only user of the master descriptor and the framer. The state and the fault plan are shared
+// with the public members under `lock`, the request log under `logLock`. stop() wakes the thread
+// through a pipe, so neither a quiet line nor a pause between answer pieces delays it.
+#include "device/sim/LoggerEmulator.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "device/sim/DemoLoggerState.h"
+#include "device/sim/LoggerResponder.h"
+#include "device/sim/LoggerState.h"
+#include "device/sim/RequestFramer.h"
+
+namespace durarodi {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// A frame whose remaining bytes have not come within this time is given up. Requests are written
+// in one go, so only a damaged or interrupted one waits this long.
+constexpr auto kPartialTimeout = std::chrono::milliseconds(100);
+// Paced answers go out in chunks of this many bytes, each when its last byte is due.
+constexpr size_t kPacedChunk = 4;
+// How long a write may wait for room in the pty before the answer is dropped.
+constexpr int kWriteStallMs = 1000;
+
+SteadyClock::duration byteTimes(size_t count) {
+    return std::chrono::duration_cast<SteadyClock::duration>(
+        std::chrono::duration<double, std::micro>(kByteTimeMicroseconds * static_cast<double>(count)));
+}
+
+int64_t pcClockNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+bool makeRaw(int fd) {
+    termios tio{};
+    if (tcgetattr(fd, &tio) != 0)
+        return false;
+    cfmakeraw(&tio);
+    cfsetispeed(&tio, B115200);
+    cfsetospeed(&tio, B115200);
+    return tcsetattr(fd, TCSANOW, &tio) == 0;
+}
+
+void closeFd(int& fd) {
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+}  // namespace
+
+struct LoggerEmulator::Impl {
+    mutable std::mutex lock;  // state, faults
+    LoggerState state;
+    FaultPlan faults;
+    EmulatorOptions options;
+    std::atomic<bool> paced{false};
+
+    mutable std::mutex logLock;
+    std::vector<LoggedRequest> log;
+    std::atomic<size_t> discarded{0};
+
+    mutable std::mutex lifeLock;  // start/stop and the descriptors' lifetime
+    int master = -1;
+    int slave = -1;
+    int wakeRead = -1;
+    int wakeWrite = -1;
+    std::string path;
+    std::thread thread;
+    std::atomic<bool> stopping{false};
+
+    RequestFramer framer;  // serving thread only
+
+    Impl(const LoggerState& initial, const EmulatorOptions& opts)
+        : state(initial), options(opts), paced(opts.paced) {
+        for (const FaultRule& rule : opts.faults)
+            faults.add(rule);
+    }
+
+    bool open();
+    void closeAll();
+    void serve();
+    void handle(const std::vector<uint8_t>& frame, SteadyClock::time_point arrived);
+    bool pause(SteadyClock::time_point until);
+    bool writeAll(const uint8_t* data, size_t size);
+    bool send(const std::vector<uint8_t>& bytes, SteadyClock::time_point earliest, bool pieces);
+};
+
+bool LoggerEmulator::Impl::open() {
+    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0)
+        return false;
+    char name[PATH_MAX] = {};
+    if (grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0)
+        return false;
+    path = name;
+    slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave < 0 || !makeRaw(slave) || !makeRaw(master))
+        return false;
+    int flags = fcntl(master, F_GETFL);
+    if (flags < 0 || fcntl(master, F_SETFL, flags | O_NONBLOCK) != 0)
+        return false;
+    int wake[2];
+    if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
+    wakeRead = wake[0];
+    wakeWrite = wake[1];
+    return true;
+}
+
+void LoggerEmulator::Impl::closeAll() {
+    closeFd(slave);
+    closeFd(master);
+    closeFd(wakeRead);
+    closeFd(wakeWrite);
+    path.clear();
+}
+
+void LoggerEmulator::Impl::serve() {
+    uint8_t buffer[4096];
+    SteadyClock::time_point lastByte = SteadyClock::now();
+    while (!stopping) {
+        int timeout = -1;
+        if (framer.hasPartial()) {
+            auto left = lastByte + kPartialTimeout - SteadyClock::now();
+            timeout = static_cast<int>(std::max<int64_t>(
+                0, std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+        }
+        pollfd fds[2] = {{master, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+        int ready = ::poll(fds, 2, timeout);
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (stopping)
+            break;
+        std::vector<std::vector<uint8_t>> frames;
+        SteadyClock::time_point now = SteadyClock::now();
+        if (ready > 0 && (fds[0].revents & POLLIN)) {
+            ssize_t n = ::read(master, buffer, sizeof buffer);
+            if (n > 0) {
+                lastByte = now;
+                frames = framer.feed(std::span<const uint8_t>(buffer, static_cast<size_t>(n)));
+            }
+        } else if (ready == 0 && framer.hasPartial()) {
+            frames = framer.expirePartial();
+        } else if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR))) {
+            // Cannot happen while our own slave descriptor is open; avoid spinning if it does.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        discarded = framer.discardedBytes();
+        for (const auto& frame : frames) {
+            if (stopping)
+                break;
+            handle(frame, now);
+        }
+    }
+}
+
+void LoggerEmulator::Impl::handle(const std::vector<uint8_t>& frame,
+                                  SteadyClock::time_point arrived) {
+    {
+        std::lock_guard<std::mutex> guard(logLock);
+        log.push_back({arrived, frame});
+    }
+    std::vector<FaultKind> hits;
+    std::optional<std::vector<uint8_t>> answer;
+    int pieceCount = 1;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        hits = faults.strike(frame[2]);
+        answer = respondToRequest(state, frame, pcClockNow());
+        pieceCount = options.pieceCount;
+    }
+    if (!answer || !FaultPlan::corrupt(*answer, hits))
+        return;
+    const bool pieces = std::find(hits.begin(), hits.end(), FaultKind::Pieces) != hits.end() &&
+                        pieceCount > 1;
+    // On a real line the request's last byte arrives its wire time after the first.
+    const SteadyClock::time_point earliest = paced ? arrived + byteTimes(frame.size()) : arrived;
+    send(*answer, earliest, pieces);
+}
+
+bool LoggerEmulator::Impl::pause(SteadyClock::time_point until) {
+    while (!stopping) {
+        auto left = until - SteadyClock::now();
+        if (left <= SteadyClock::duration::zero())
+            return true;
+        auto micros = std::chrono::duration_cast<std::chrono::microseconds>(left).count();
+        if (micros < 2000) {
+            // Short waits of the pacing: a plain sleep is finer-grained than poll's milliseconds.
+            std::this_thread::sleep_until(until);
+            return !stopping;
+        }
+        pollfd fd{wakeRead, POLLIN, 0};
+        ::poll(&fd, 1, static_cast<int>(micros / 1000));
+    }
+    return false;
+}
+
+bool LoggerEmulator::Impl::writeAll(const uint8_t* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(master, data, size);
+        if (n > 0) {
+            data += n;
+            size -= static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return false;
+        pollfd fds[2] = {{master, POLLOUT, 0}, {wakeRead, POLLIN, 0}};
+        if (::poll(fds, 2, kWriteStallMs) <= 0 || stopping)
+            return false;
+    }
+    return true;
+}
+
+bool LoggerEmulator::Impl::send(const std::vector<uint8_t>& bytes,
+                                SteadyClock::time_point earliest, bool pieces) {
+    const size_t parts = pieces ? static_cast<size_t>(std::max(1, options.pieceCount)) : 1;
+    const size_t partSize = (bytes.size() + parts - 1) / parts;
+    SteadyClock::time_point start = earliest;
+    for (size_t from = 0; from < bytes.size(); from += partSize) {
+        if (from > 0 && !pause(SteadyClock::now() + std::chrono::milliseconds(options.piecePauseMs)))
+            return false;
+        const size_t to = std::min(bytes.size(), from + partSize);
+        if (!paced) {
+            if (!writeAll(bytes.data() + from, to - from))
+                return false;
+            continue;
+        }
+        if (from > 0)
+            start = SteadyClock::now();
+        for (size_t at = from; at < to; at += kPacedChunk) {
+            const size_t end = std::min(to, at + kPacedChunk);
+            if (!pause(start + byteTimes(end - from)) || !writeAll(bytes.data() + at, end - at))
+                return false;
+        }
+    }
+    return true;
+}
+
+LoggerEmulator::LoggerEmulator() : LoggerEmulator(demoLoggerState(pcClockNow())) {}
+
+LoggerEmulator::LoggerEmulator(const LoggerState& state)
+    : LoggerEmulator(state, EmulatorOptions{}) {}
+
+LoggerEmulator::LoggerEmulator(const LoggerState& state, const EmulatorOptions& options)
+    : impl_(std::make_unique<Impl>(state, options)) {}
+
+LoggerEmulator::~LoggerEmulator() { stop(); }
+
+bool LoggerEmulator::start() {
+    std::lock_guard<std::mutex> guard(impl_->lifeLock);
+    if (impl_->thread.joinable())
+        return true;
+    if (!impl_->open()) {
+        impl_->closeAll();
+        return false;
+    }
+    impl_->stopping = false;
+    impl_->thread = std::thread([this] { impl_->serve(); });
+    return true;
+}
+
+void LoggerEmulator::stop() {
+    std::lock_guard<std::mutex> guard(impl_->lifeLock);
+    if (!impl_->thread.joinable())
+        return;
+    impl_->stopping = true;
+    const uint8_t wake = 1;
+    [[maybe_unused]] ssize_t ignored = ::write(impl_->wakeWrite, &wake, 1);
+    impl_->thread.join();
+    impl_->closeAll();
+    impl_->framer = RequestFramer{};
+}
+
+bool LoggerEmulator::running() const {
+    std::lock_guard<std::mutex> guard(impl_->lifeLock);
+    return impl_->thread.joinable();
+}
+
+std::string LoggerEmulator::devicePath() const {
+    std::lock_guard<std::mutex> guard(impl_->lifeLock);
+    return impl_->path;
+}
+
+void LoggerEmulator::addFault(const FaultRule& rule) {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    impl_->faults.add(rule);
+}
+
+void LoggerEmulator::clearFaults() {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    impl_->faults.clear();
+}
+
+void LoggerEmulator::setPaced(bool paced) { impl_->paced = paced; }
+
+std::vector<LoggedRequest> LoggerEmulator::requestLog() const {
+    std::lock_guard<std::mutex> guard(impl_->logLock);
+    return impl_->log;
+}
+
+void LoggerEmulator::clearRequestLog() {
+    std::lock_guard<std::mutex> guard(impl_->logLock);
+    impl_->log.clear();
+}
+
+size_t LoggerEmulator::discardedBytes() const { return impl_->discarded; }
+
+LoggerState LoggerEmulator::state() const {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    return impl_->state;
+}
+
+void LoggerEmulator::modifyState(const std::function<void(LoggerState&)>& change) {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    change(impl_->state);
+}
+
+}  // namespace durarodi
