@@ -39,14 +39,22 @@ double decodeValue(const uint8_t* bytes) {
 
 Colour channelColour(int channelNumber) {
     switch (channelNumber) {
-        case 1: return 0x0000FF;
-        case 2: return 0x00FF00;
-        case 3: return 0x008080;
-        case 4: return 0x808000;
-        case 5: return 0x800080;
-        case 6: return 0xC1B6FF;
-        case 7: return 0xA09E5F;
-        default: return 0xFF0000;
+        case 1:
+            return 0x0000FF;
+        case 2:
+            return 0x00FF00;
+        case 3:
+            return 0x008080;
+        case 4:
+            return 0x808000;
+        case 5:
+            return 0x800080;
+        case 6:
+            return 0xC1B6FF;
+        case 7:
+            return 0xA09E5F;
+        default:
+            return 0xFF0000;
     }
 }
 

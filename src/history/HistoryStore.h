@@ -25,7 +25,7 @@ struct ChannelRecord {
     Colour colour = 0xFF0000;
     int visible = 1;
     double maxValue = 0, minValue = 0, avgValue = 0;
-    std::vector<double> samples;  // one per row
+    std::vector<double> samples;                // one per row
     double displayUpper = 0, displayLower = 0;  // the chart's current value limits
     int validCount = 0;
 };
@@ -41,7 +41,7 @@ struct HistoryStore {
     int viewFirst = 0, viewLast = 0;  // inclusive
     int chartMode = 0;                // 0 normal, 1 zoom, 2 drag
     int recordInterval = 1;
-    std::vector<int> breakpoints;     // row indices, ascending in insertion order
+    std::vector<int> breakpoints;  // row indices, ascending in insertion order
     // True while breakpoints is in ascending order; kept by addBreakpoint and clearStore.
     // isBreakpoint uses a binary search while it holds and a linear scan otherwise (a record
     // file may list its breakpoints in any order).

@@ -1,0 +1,106 @@
+// The download worker's logic: read the block count, then every block, decoding as it comes.
+#include "history/HistoryDownload.h"
+
+#include <array>
+#include <cstdio>
+
+#include "device/Commands.h"
+#include "device/Frame.h"
+
+namespace durarodi {
+namespace {
+
+constexpr size_t kBlockCountResponseSize = 9;
+constexpr size_t kBlockRequestSize = 9;
+
+}  // namespace
+
+std::string progressText(int done, int total) {
+    if (done >= total)
+        return kProgressFinishedText;
+    char text[64];
+    std::snprintf(text, sizeof text, "数据下载进度：%.1f%%",
+                  static_cast<double>(done) / total * 100.0);
+    return text;
+}
+
+void requestCancel(DownloadFlags& flags, Transactor& transactor) {
+    flags.userCancelled.store(1);
+    flags.downloadRunning.store(0);
+    transactor.abort();
+}
+
+HistoryDownload::HistoryDownload(Transactor& transactor, HistoryStore& store, DownloadFlags& flags,
+                                 DownloadObserver& observer)
+    : transactor_(transactor), store_(store), flags_(flags), observer_(observer) {}
+
+DownloadResult HistoryDownload::giveUp(bool cancelled) {
+    // The window may be painting: empty the store under its lock.
+    store_.clearStore(true);
+    if (cancelled)
+        return DownloadResult::Cancelled;
+    observer_.downloadFailed();
+    return DownloadResult::Failed;
+}
+
+DownloadResult HistoryDownload::downloadHistory(const DeviceParameterBlock& historyParams,
+                                                int firstWaitMs) {
+    flags_.userCancelled.store(0);
+    blockCount_ = 0;
+    if (flags_.downloadRunning.load() == 0)
+        return DownloadResult::Cancelled;
+
+    std::array<uint8_t, kBlockCountResponseSize> response{};
+    const bool answered = sendCommand(transactor_, Command::ReadHistoryBlockCount, {}, response);
+    if (flags_.downloadRunning.load() == 0)
+        return DownloadResult::Cancelled;  // an abort also fails the transaction in flight
+    if (!answered) {
+        observer_.downloadFailed();
+        return DownloadResult::Failed;
+    }
+    blockCount_ = response[5] * 256 + response[6];
+    if (blockCount_ == 0)
+        return DownloadResult::BlockCountZero;
+
+    observer_.progressTotal(blockCount_);
+    return runBlockLoop(historyParams, firstWaitMs);
+}
+
+DownloadResult HistoryDownload::runBlockLoop(const DeviceParameterBlock& historyParams,
+                                             int firstWaitMs) {
+    // A capacity with the top bit set reads as negative: nothing sensible to reserve either.
+    const int32_t expected = capacityOf(historyParams);
+    if (expected <= 0 || !store_.prepareRows(expected))
+        return giveUp(false);
+
+    // One request and one response buffer for the whole loop.
+    std::array<uint8_t, 2> number{};
+    std::vector<uint8_t> request =
+        buildRequest(static_cast<uint8_t>(Command::ReadHistoryBlock), number);
+    std::vector<uint8_t> response(kHistoryBlockCapacity);
+    static_assert(kBlockRequestSize == 9);
+
+    for (int n = 1; n <= blockCount_; ++n) {
+        if (flags_.downloadRunning.load() == 0)
+            return giveUp(true);
+        request[5] = static_cast<uint8_t>(n >> 8);
+        request[6] = static_cast<uint8_t>(n & 0xFF);
+        request[7] = frameChecksum(std::span<const uint8_t>(request.data(), 7));
+        // The line rate is always 115200, so the remembered and restored baud rate of the
+        // block transaction changes nothing and is not modelled.
+        const int length = transactor_.blockTransaction(firstWaitMs, request, response);
+        if (length < 0)
+            return giveUp(flags_.downloadRunning.load() == 0);
+        store_.decodeHistoryBlock(response.data(), length, expected);
+        observer_.blockDone(n);
+    }
+    if (flags_.downloadRunning.load() == 0)
+        return giveUp(true);
+    {
+        std::lock_guard guard(store_.storeLock);
+        store_.finishStatistics();
+    }
+    return DownloadResult::Succeeded;
+}
+
+}  // namespace durarodi
