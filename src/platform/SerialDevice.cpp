@@ -162,16 +162,23 @@ bool SerialDevice::open(const std::string& path) {
         ::close(fd);
         return false;
     }
-    // Two guards against sharing: TIOCEXCL refuses later opens (except by root), and an flock
-    // lets two copies of this program refuse each other even when running as root.
-    if (ioctl(fd, TIOCEXCL) != 0) {
-        lastError_ = errno;
+    // Guards against sharing. A device another holder marked exclusive is busy even for root
+    // (whom the kernel would let in); an flock lets two copies of this program refuse each
+    // other; TIOCEXCL then refuses later opens by anyone else. Nothing of the holder's is
+    // touched on the way out of a refused open.
+    int exclusive = 0;
+    if (ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) {
+        lastError_ = EBUSY;
         ::close(fd);
         return false;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         lastError_ = errno == EWOULDBLOCK ? EBUSY : errno;
-        ioctl(fd, TIOCNXCL);
+        ::close(fd);
+        return false;
+    }
+    if (ioctl(fd, TIOCEXCL) != 0) {
+        lastError_ = errno;
         ::close(fd);
         return false;
     }

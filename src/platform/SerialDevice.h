@@ -40,9 +40,11 @@ public:
     SerialDevice(const SerialDevice&) = delete;
     SerialDevice& operator=(const SerialDevice&) = delete;
 
-    // open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC), then TIOCEXCL so no other process
-    // can open the device while it is held (root is exempt, as the kernel wants it). A device
-    // that is not a terminal fails with ENOTTY. Closes a device held before.
+    // open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC). A device that is not a terminal
+    // fails with ENOTTY; one that another holder keeps exclusive (TIOCEXCL, or an flock as a
+    // second copy of this program takes) fails with EBUSY, also for root. On success the device
+    // is flocked and marked exclusive, so no other process can open it while it is held.
+    // Closes a device held before.
     bool open(const std::string& path);
     bool isOpen() const { return fd_ >= 0; }
 
