@@ -70,8 +70,8 @@ Parsed parseLine(const std::string& content) {
     if (text[0] == '[') {
         const size_t close = text.find(']');
         parsed.kind = LineKind::Section;
-        parsed.name = trim(text.substr(1, close == std::string::npos ? std::string::npos
-                                                                      : close - 1));
+        parsed.name =
+            trim(text.substr(1, close == std::string::npos ? std::string::npos : close - 1));
         return parsed;
     }
     const size_t equals = text.find('=');
@@ -221,8 +221,7 @@ std::string IniFile::readString(const std::string& section, const std::string& k
     return firstCharacters(value, limit - 1);
 }
 
-int IniFile::readInt(const std::string& section, const std::string& key,
-                     int defaultValue) const {
+int IniFile::readInt(const std::string& section, const std::string& key, int defaultValue) const {
     const std::string text = readString(section, key, "");
     if (text.empty()) {
         return defaultValue;

@@ -32,9 +32,9 @@ std::string formatDateTime(int64_t seconds) {
     std::tm fields{};
     const bool ok = splitLocalTime(seconds, fields);
     char text[64];
-    std::snprintf(text, sizeof text, "%d-%02d-%02d %02d:%02d:%02d",
-                  ok ? fields.tm_year + 1900 : 0, ok ? fields.tm_mon + 1 : 0, fields.tm_mday,
-                  fields.tm_hour, fields.tm_min, fields.tm_sec);
+    std::snprintf(text, sizeof text, "%d-%02d-%02d %02d:%02d:%02d", ok ? fields.tm_year + 1900 : 0,
+                  ok ? fields.tm_mon + 1 : 0, fields.tm_mday, fields.tm_hour, fields.tm_min,
+                  fields.tm_sec);
     return text;
 }
 

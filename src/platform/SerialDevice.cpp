@@ -21,10 +21,10 @@ struct BaudEntry {
 };
 
 constexpr BaudEntry kBaudRates[] = {
-    {50, B50},       {75, B75},         {110, B110},       {134, B134},       {150, B150},
-    {200, B200},     {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
-    {2400, B2400},   {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
-    {57600, B57600}, {115200, B115200}, {230400, B230400},
+    {50, B50},           {75, B75},         {110, B110},       {134, B134},     {150, B150},
+    {200, B200},         {300, B300},       {600, B600},       {1200, B1200},   {1800, B1800},
+    {2400, B2400},       {4800, B4800},     {9600, B9600},     {19200, B19200}, {38400, B38400},
+    {57600, B57600},     {115200, B115200}, {230400, B230400},
 #ifdef B460800
     {460800, B460800},
 #endif
@@ -82,11 +82,20 @@ bool makeLineState(const termios& base, int baudRate, char parity, int dataBits,
     }
     tcflag_t size = 0;
     switch (dataBits) {
-        case 5: size = CS5; break;
-        case 6: size = CS6; break;
-        case 7: size = CS7; break;
-        case 8: size = CS8; break;
-        default: return false;
+        case 5:
+            size = CS5;
+            break;
+        case 6:
+            size = CS6;
+            break;
+        case 7:
+            size = CS7;
+            break;
+        case 8:
+            size = CS8;
+            break;
+        default:
+            return false;
     }
 
     termios state = base;
@@ -97,11 +106,24 @@ bool makeLineState(const termios& base, int baudRate, char parity, int dataBits,
 
     tcflag_t parityFlags = 0;
     switch (parity) {
-        case 'E': case 'e': parityFlags = PARENB; break;
-        case 'O': case 'o': parityFlags = PARENB | PARODD; break;
-        case 'M': case 'm': parityFlags = PARENB | CMSPAR | PARODD; break;  // stick parity 1
-        case 'S': case 's': parityFlags = PARENB | CMSPAR; break;           // stick parity 0
-        default: break;
+        case 'E':
+        case 'e':
+            parityFlags = PARENB;
+            break;
+        case 'O':
+        case 'o':
+            parityFlags = PARENB | PARODD;
+            break;
+        case 'M':
+        case 'm':
+            parityFlags = PARENB | CMSPAR | PARODD;
+            break;  // stick parity 1
+        case 'S':
+        case 's':
+            parityFlags = PARENB | CMSPAR;
+            break;  // stick parity 0
+        default:
+            break;
     }
     state.c_cflag |= parityFlags;
     if (parityFlags != 0) {
@@ -121,7 +143,8 @@ bool makeLineState(const termios& base, int baudRate, char parity, int dataBits,
 
 std::string serialErrorText(int errorNumber) {
     switch (errorNumber) {
-        case 0: return "no error";
+        case 0:
+            return "no error";
         case EACCES:
         case EPERM:
             return "permission denied (the user needs to be in the group owning the device, "
@@ -132,12 +155,18 @@ std::string serialErrorText(int errorNumber) {
                    "ModemManager)";
         case ENOENT:
         case ENODEV:
-        case ENXIO: return "no such device";
-        case ENOTTY: return "not a serial device";
-        case EINVAL: return "invalid port number or line setting";
-        case ETIMEDOUT: return "write timed out";
-        case EIO: return "input/output error (device unplugged?)";
-        default: return std::strerror(errorNumber);
+        case ENXIO:
+            return "no such device";
+        case ENOTTY:
+            return "not a serial device";
+        case EINVAL:
+            return "invalid port number or line setting";
+        case ETIMEDOUT:
+            return "write timed out";
+        case EIO:
+            return "input/output error (device unplugged?)";
+        default:
+            return std::strerror(errorNumber);
     }
 }
 

@@ -40,8 +40,8 @@ protected:
         return file;
     }
     size_t filesInDir() const {
-        return static_cast<size_t>(std::distance(fs::directory_iterator(dir_),
-                                                 fs::directory_iterator()));
+        return static_cast<size_t>(
+            std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
     }
 
     std::string dir_;
@@ -69,13 +69,13 @@ TEST_F(IniFileTest, ReadsLikeThePrivateProfileFunctions) {
     put(kSample);
     const IniFile file = loaded();
     const std::tuple<const char*, const char*, const char*> cases[] = {
-        {"Skin_Info", "Skin_Path", "My Skin"},       // blanks around name and value dropped
-        {"SKIN_INFO", "skin_path", "My Skin"},       // names are case-insensitive
+        {"Skin_Info", "Skin_Path", "My Skin"},        // blanks around name and value dropped
+        {"SKIN_INFO", "skin_path", "My Skin"},        // names are case-insensitive
         {"Main_Info", "Main_Bk_Color", "0,128,255"},  // enclosing quotes removed
         {"Main_Info", "Dialog_Bk_Color", "1,2,3"},
         {"Main_Info", "Quoted", "\"unbalanced"},
-        {"Com_Parameter", "Com_Port", "3"},          // the first of two counts
-        {"Skin_Info", "Later", "dflt"},               // a repeated section is not merged
+        {"Com_Parameter", "Com_Port", "3"},  // the first of two counts
+        {"Skin_Info", "Later", "dflt"},      // a repeated section is not merged
         {"Main_Info", "not a key line", "dflt"},
         {"Missing", "Skin_Path", "dflt"},
         {"Main_Info", "Missing", "dflt"},
@@ -122,7 +122,8 @@ TEST_F(IniFileTest, MissingFileReadsAsEmpty) {
 }
 
 TEST_F(IniFileTest, SectionEntriesInFileOrder) {
-    put("[Com_Devices]\nCOM7 = /dev/serial/by-id/a\n; COM8=/dev/x\ncom9=/dev/ttyUSB3\n[Next]\nX=1\n");
+    put("[Com_Devices]\nCOM7 = /dev/serial/by-id/a\n; "
+        "COM8=/dev/x\ncom9=/dev/ttyUSB3\n[Next]\nX=1\n");
     const auto entries = loaded().sectionEntries("COM_DEVICES");
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0], (std::pair<std::string, std::string>{"COM7", "/dev/serial/by-id/a"}));
@@ -167,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"NewSectionAppended", "[A]\r\nK=1", "Com_Parameter", "Com_Port", "4",
                   "[A]\r\nK=1\r\n[Com_Parameter]\r\nCom_Port=4\r\n"},
         WriteCase{"LastLineWithoutNewline", "[A]\nK=1", "A", "K", "2", "[A]\nK=2"},
-        WriteCase{"ByteOrderMarkKept", "\xEF\xBB\xBF[A]\nK=1\n", "a", "K", "温", 
+        WriteCase{"ByteOrderMarkKept", "\xEF\xBB\xBF[A]\nK=1\n", "a", "K", "温",
                   "\xEF\xBB\xBF[A]\nK=温\n"},
         WriteCase{"EmptyFile", "", "A", "K", "1", "[A]\nK=1\n"}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return info.param.name; });

@@ -194,7 +194,8 @@ TEST_F(ProgramSettingsTest, AutomaticSearchEnumeratesAtReadTime) {
 TEST_F(ProgramSettingsTest, PinsFromTheFileNumberDevices) {
     fakeDevices();
     put("[Com_Parameter]\nCom_Port=7\n"
-        "[Com_Devices]\nCOM7=" + dir_ + "/dev/ttyACM3\nCOM300=/dev/x\nBAD=/dev/y\n");
+        "[Com_Devices]\nCOM7=" +
+        dir_ + "/dev/ttyACM3\nCOM300=/dev/x\nBAD=/dev/y\n");
     ProgramSettings s;
     s.readConfiguration(path_);
     // No search was asked for, yet the pinned Com_Port resolves.
@@ -219,8 +220,8 @@ protected:
         ProgramSettingsTest::SetUp();
         for (const char* name : {"XDG_CONFIG_HOME", "HOME"}) {
             const char* value = std::getenv(name);
-            saved_.emplace_back(name, value != nullptr ? std::optional<std::string>(value)
-                                                       : std::nullopt);
+            saved_.emplace_back(
+                name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
         }
     }
     void TearDown() override {

@@ -27,9 +27,9 @@ protected:
         sys_ = root_ + "/sys";
         fs::create_directories(dev_);
         // Names in a scrambled order; the map must sort them numerically per family.
-        for (const char* name : {"ttyUSB10", "ttyS2", "ttyACM0", "ttyS10", "ttyUSB1", "ttyS0",
-                                 "ttyUSB0", "ttyS1", "ttyUSB2", "tty0", "ttySx", "console",
-                                 "ttyAMA0", "ttyUSB"}) {
+        for (const char* name :
+             {"ttyUSB10", "ttyS2", "ttyACM0", "ttyS10", "ttyUSB1", "ttyS0", "ttyUSB0", "ttyS1",
+              "ttyUSB2", "tty0", "ttySx", "console", "ttyAMA0", "ttyUSB"}) {
             std::ofstream(dev_ + "/" + name).put('\0');
         }
         // ttyS0 and ttyS10 have a UART; ttyS1 is a placeholder (type 0); ttyS2 has no device.
@@ -65,8 +65,8 @@ using Listing = std::vector<std::pair<int, std::string>>;
 
 TEST_F(PortMapTest, HardwareTtySThenUsbThenAcmInNumericOrder) {
     PortMap map(dev_, sys_);
-    const Listing expected = {{1, "/dev/ttyS0"},   {2, "/dev/ttyS10"},   {3, "/dev/ttyUSB0"},
-                              {4, "/dev/ttyUSB1"}, {5, "/dev/ttyUSB2"},  {6, "/dev/ttyUSB10"},
+    const Listing expected = {{1, "/dev/ttyS0"},   {2, "/dev/ttyS10"},  {3, "/dev/ttyUSB0"},
+                              {4, "/dev/ttyUSB1"}, {5, "/dev/ttyUSB2"}, {6, "/dev/ttyUSB10"},
                               {7, "/dev/ttyACM0"}};
     EXPECT_EQ(listing(map), expected);
     EXPECT_EQ(map.devicePath(3), dev_ + "/ttyUSB0");
@@ -86,8 +86,8 @@ TEST_F(PortMapTest, PinsWinAndThePinnedDeviceIsNotNumberedTwice) {
     const std::string byId = dev_ + "/serial/by-id/usb-Logger_0042-if00";
     fs::create_symlink("../../ttyUSB1", byId);
     PortMap map(dev_, sys_);
-    map.setConfigurationPins({{2, byId}, {9, "/nonexistent/ttyUSB7"}, {0, dev_ + "/ttyS0"},
-                              {300, dev_ + "/ttyS0"}});
+    map.setConfigurationPins(
+        {{2, byId}, {9, "/nonexistent/ttyUSB7"}, {0, dev_ + "/ttyS0"}, {300, dev_ + "/ttyS0"}});
     const Listing expected = {{1, "/dev/ttyS0"},   {2, "/dev/serial/by-id/usb-Logger_0042-if00"},
                               {3, "/dev/ttyS10"},  {4, "/dev/ttyUSB0"},
                               {5, "/dev/ttyUSB2"}, {6, "/dev/ttyUSB10"},
@@ -103,7 +103,7 @@ TEST_F(PortMapTest, PinsForThisRunCountDownFrom256) {
     map.setConfigurationPins({{256, "/nonexistent/a"}});
     EXPECT_EQ(map.pinForThisRun("/dev/pts/7"), 255);
     EXPECT_EQ(map.pinForThisRun("/dev/pts/8"), 254);
-    EXPECT_EQ(map.pinForThisRun("/dev/pts/7"), 255);       // same path, same number
+    EXPECT_EQ(map.pinForThisRun("/dev/pts/7"), 255);      // same path, same number
     EXPECT_EQ(map.pinForThisRun("/nonexistent/a"), 256);  // already pinned by the file
     EXPECT_EQ(map.devicePath(255), "/dev/pts/7");
     map.clearRunPins();
@@ -114,8 +114,8 @@ TEST_F(PortMapTest, RunPinOfAnExistingDeviceListsItUnderThePinOnly) {
     PortMap map(dev_, sys_);
     const int number = map.pinForThisRun(dev_ + "/ttyUSB0");
     EXPECT_EQ(number, 256);
-    const Listing expected = {{1, "/dev/ttyS0"},   {2, "/dev/ttyS10"},   {3, "/dev/ttyUSB1"},
-                              {4, "/dev/ttyUSB2"}, {5, "/dev/ttyUSB10"}, {6, "/dev/ttyACM0"},
+    const Listing expected = {{1, "/dev/ttyS0"},    {2, "/dev/ttyS10"},   {3, "/dev/ttyUSB1"},
+                              {4, "/dev/ttyUSB2"},  {5, "/dev/ttyUSB10"}, {6, "/dev/ttyACM0"},
                               {256, "/dev/ttyUSB0"}};
     EXPECT_EQ(listing(map), expected);
 }
@@ -131,7 +131,7 @@ TEST_F(PortMapTest, UnreadableDevRootLeavesTheListAlone) {
 
 TEST(PortMapKeys, ComNumbersOnly) {
     const std::pair<const char*, int> cases[] = {
-        {"COM7", 7}, {"com12", 12}, {"Com256", 256}, {"COM1", 1}, {"COM0", 0}, {"COM257", 0},
+        {"COM7", 7}, {"com12", 12}, {"Com256", 256}, {"COM1", 1},  {"COM0", 0},   {"COM257", 0},
         {"COM", 0},  {"COM7a", 0},  {"LPT1", 0},     {"COM-1", 0}, {"COM0010", 0}};
     for (const auto& [key, number] : cases) {
         EXPECT_EQ(PortMap::parsePinKey(key), number) << key;

@@ -45,17 +45,17 @@ TEST_P(LineStateParity, LetterGivesParityBitsAndChecking) {
     EXPECT_EQ((state.c_iflag & INPCK) != 0, c.checking) << c.letter;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Letters, LineStateParity,
-    ::testing::Values(ParityCase{'E', PARENB, true}, ParityCase{'e', PARENB, true},
-                      ParityCase{'O', PARENB | PARODD, true},
-                      ParityCase{'o', PARENB | PARODD, true},
-                      ParityCase{'M', PARENB | PARODD | CMSPAR, true},
-                      ParityCase{'m', PARENB | PARODD | CMSPAR, true},
-                      ParityCase{'S', PARENB | CMSPAR, true},
-                      ParityCase{'s', PARENB | CMSPAR, true}, ParityCase{'n', 0, false},
-                      ParityCase{'N', 0, false}, ParityCase{'x', 0, false},
-                      ParityCase{'\0', 0, false}));
+INSTANTIATE_TEST_SUITE_P(Letters, LineStateParity,
+                         ::testing::Values(ParityCase{'E', PARENB, true},
+                                           ParityCase{'e', PARENB, true},
+                                           ParityCase{'O', PARENB | PARODD, true},
+                                           ParityCase{'o', PARENB | PARODD, true},
+                                           ParityCase{'M', PARENB | PARODD | CMSPAR, true},
+                                           ParityCase{'m', PARENB | PARODD | CMSPAR, true},
+                                           ParityCase{'S', PARENB | CMSPAR, true},
+                                           ParityCase{'s', PARENB | CMSPAR, true},
+                                           ParityCase{'n', 0, false}, ParityCase{'N', 0, false},
+                                           ParityCase{'x', 0, false}, ParityCase{'\0', 0, false}));
 
 TEST(LineState, OnlyTwoStopBitsSetsCstopb) {
     for (const int stopBits : {0, 1, 2, 3, -1}) {
@@ -75,8 +75,8 @@ TEST(LineState, DataBitsPickCharacterSize) {
 }
 
 TEST(LineState, UnsupportedBaudOrDataBitsFailAndLeaveOutputAlone) {
-    const std::tuple<int, int> bad[] = {{12345, 8}, {0, 8}, {-9600, 8}, {115200, 4},
-                                        {115200, 9}, {115200, 0}};
+    const std::tuple<int, int> bad[] = {{12345, 8},  {0, 8},      {-9600, 8},
+                                        {115200, 4}, {115200, 9}, {115200, 0}};
     for (const auto& [baud, bits] : bad) {
         termios state{};
         state.c_cflag = 0xABCD;

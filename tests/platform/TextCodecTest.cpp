@@ -52,10 +52,10 @@ TEST(TextCodec, ShortTextIsZeroPadded) {
 
 TEST(TextCodec, UnencodableCharactersBecomeQuestionMarks) {
     const std::pair<std::string, std::string> cases[] = {
-        {"a😀b", "a?b"},             // outside GBK entirely
-        {"x\xFFy", "x?y"},           // not UTF-8
-        {"\xE4\xB8", "??"},          // cut-off UTF-8 sequence
-        {"\xED\xA0\x80", "???"},     // an encoded surrogate is malformed UTF-8
+        {"a😀b", "a?b"},           // outside GBK entirely
+        {"x\xFFy", "x?y"},        // not UTF-8
+        {"\xE4\xB8", "??"},       // cut-off UTF-8 sequence
+        {"\xED\xA0\x80", "???"},  // an encoded surrogate is malformed UTF-8
         {"温😀度", "\xCE\xC2?\xB6\xC8"},
     };
     for (const auto& [input, expected] : cases) {
@@ -69,8 +69,15 @@ TEST(TextCodec, DecodingStopsAtZeroOrLimitAndReplacesBadBytes) {
     EXPECT_EQ(gbkToUtf8("ab\0cd", 5), "ab");
     EXPECT_EQ(gbkToUtf8("abcdef", 3), "abc");
     EXPECT_EQ(gbkToUtf8("\xD6\xD0\xCE", 3), "中?");  // lead byte cut off by the limit
-    EXPECT_EQ(gbkToUtf8("\xFF" "a", 2), "?a");       // 0xFF starts no character
-    EXPECT_EQ(gbkToUtf8("\x81\x7F" "a", 3), "?\x7F" "a");  // bad second byte: only the lead lost
+    EXPECT_EQ(gbkToUtf8("\xFF"
+                        "a",
+                        2),
+              "?a");  // 0xFF starts no character
+    EXPECT_EQ(gbkToUtf8("\x81\x7F"
+                        "a",
+                        3),
+              "?\x7F"
+              "a");  // bad second byte: only the lead lost
     EXPECT_EQ(gbkToUtf8("\xFF\xD6\xD0", 3), "?中");
     EXPECT_EQ(gbkToUtf8(nullptr, 4), "");
     EXPECT_EQ(gbkToUtf8("abc", 0), "");
