@@ -9,7 +9,7 @@ namespace durarodi {
 
 class UnitTable {
 public:
-    UnitTable();  // the 37 built-in rows (codes 0..32 and 42..46)
+    UnitTable();  // the 38 built-in rows (codes 0..32 and 42..46)
 
     // The text of a code. A code not in the table yields "" and is inserted with "".
     std::string unitText(int code);
