@@ -1,0 +1,229 @@
+// The block index of a record set: per-block sample summaries and the sorted breakpoints.
+#include "views/MinMaxIndex.h"
+
+#include <algorithm>
+
+namespace durarodi {
+
+SampleSummary summariseRows(const double* samples, int first, int last) {
+    SampleSummary s;
+    if (first > last)
+        return s;
+    s.empty = false;
+    s.lowest = s.highest = samples[first];
+    bool seeded = false;
+    for (int r = first; r <= last; ++r) {
+        const double v = samples[r];
+        s.lowest = std::min(s.lowest, v);
+        s.highest = std::max(s.highest, v);
+        if (v == kErrValue)
+            continue;
+        s.validSum += v;
+        ++s.validCount;
+        if (!seeded) {
+            s.validMin = s.validMax = v;
+            seeded = true;
+        } else {
+            if (v > s.validMax)
+                s.validMax = v;
+            if (v < s.validMin)
+                s.validMin = v;
+        }
+    }
+    return s;
+}
+
+void appendSummary(SampleSummary& into, const SampleSummary& next) {
+    if (next.empty)
+        return;
+    if (into.empty) {
+        into = next;
+        return;
+    }
+    into.lowest = std::min(into.lowest, next.lowest);
+    into.highest = std::max(into.highest, next.highest);
+    if (next.validCount > 0) {
+        if (into.validCount == 0) {
+            into.validMin = next.validMin;
+            into.validMax = next.validMax;
+        } else {
+            if (next.validMax > into.validMax)
+                into.validMax = next.validMax;
+            if (next.validMin < into.validMin)
+                into.validMin = next.validMin;
+        }
+    }
+    into.validSum += next.validSum;
+    into.validCount += next.validCount;
+}
+
+namespace {
+
+SampleExtent extentOfRows(const double* samples, int first, int last) {
+    double lo = samples[first], hi = samples[first];
+    for (int r = first + 1; r <= last; ++r) {
+        lo = std::min(lo, samples[r]);
+        hi = std::max(hi, samples[r]);
+    }
+    return {lo, hi};
+}
+
+// Rows that every channel and the time array really hold.
+int usableRows(const HistoryStore& store) {
+    size_t rows = static_cast<size_t>(std::max(store.sampleCount, 0));
+    const int channels = std::min<int>(store.channelCount, static_cast<int>(store.channels.size()));
+    for (int j = 0; j < channels; ++j)
+        rows = std::min(rows, store.channels[static_cast<size_t>(j)].samples.size());
+    return static_cast<int>(rows);
+}
+
+}  // namespace
+
+MinMaxIndex::Identity MinMaxIndex::identityOf(const HistoryStore& store, int indexedRows) {
+    Identity id;
+    id.channelCount = std::min<int>(store.channelCount, static_cast<int>(store.channels.size()));
+    for (int j = 0; j < std::min(id.channelCount, kMaxChannels); ++j)
+        id.samples[static_cast<size_t>(j)] = store.channels[static_cast<size_t>(j)].samples.data();
+    id.times = store.sampleTimes.data();
+    const auto times = static_cast<int>(store.sampleTimes.size());
+    if (times > 0)
+        id.firstTime = store.sampleTimes[0];
+    if (indexedRows > 0 && indexedRows <= times)
+        id.lastIndexedTime = store.sampleTimes[static_cast<size_t>(indexedRows - 1)];
+    return id;
+}
+
+bool MinMaxIndex::current(const HistoryStore& store) const {
+    return valid_ && identity_.channelCount <= kMaxChannels &&
+           indexedRows() <= usableRows(store) &&
+           identityOf(store, indexedRows()) == identity_;
+}
+
+void MinMaxIndex::invalidate() {
+    valid_ = false;
+    blockCount_ = 0;
+    breakpointSource_ = nullptr;
+    breakpointSourceCount_ = 0;
+    breakpoints_.clear();
+}
+
+void MinMaxIndex::summariseBlocks(const HistoryStore& store, int fromBlock, int toBlock) {
+    for (int j = 0; j < identity_.channelCount; ++j) {
+        const double* samples = store.channels[static_cast<size_t>(j)].samples.data();
+        for (int b = fromBlock; b < toBlock; ++b)
+            blocks_[static_cast<size_t>(j) * static_cast<size_t>(blockCapacity_) +
+                    static_cast<size_t>(b)] =
+                summariseRows(samples, b * kBlockRows, b * kBlockRows + kBlockRows - 1);
+    }
+}
+
+void MinMaxIndex::update(const HistoryStore& store) {
+    updateBreakpoints(store);
+    const int rows = usableRows(store);
+    const int wanted = rows / kBlockRows;
+    if (std::min<int>(store.channelCount, static_cast<int>(store.channels.size())) >
+        kMaxChannels) {
+        valid_ = false;
+        blockCount_ = 0;
+        return;
+    }
+    if (!current(store)) {
+        valid_ = false;
+        blockCount_ = 0;
+        const int channels =
+            std::min<int>(store.channelCount, static_cast<int>(store.channels.size()));
+        // Room for the rows the arrays can hold, so a download in progress extends in place.
+        size_t capacityRows = std::max<size_t>(static_cast<size_t>(rows),
+                                               store.sampleTimes.capacity());
+        for (int j = 0; j < channels; ++j)
+            capacityRows = std::min(capacityRows,
+                                    store.channels[static_cast<size_t>(j)].samples.capacity());
+        blockCapacity_ = std::max(wanted, static_cast<int>(capacityRows / kBlockRows));
+        blocks_.assign(static_cast<size_t>(channels) * static_cast<size_t>(blockCapacity_),
+                       SampleSummary{});
+        identity_ = identityOf(store, 0);
+        valid_ = true;
+    }
+    if (wanted > blockCapacity_) {
+        // More rows than the room reserved: rebuild with the new size.
+        valid_ = false;
+        blockCapacity_ = 0;
+        update(store);
+        return;
+    }
+    if (wanted > blockCount_) {
+        summariseBlocks(store, blockCount_, wanted);
+        blockCount_ = wanted;
+        identity_ = identityOf(store, indexedRows());
+    }
+}
+
+void MinMaxIndex::updateBreakpoints(const HistoryStore& store) {
+    if (store.breakpoints.data() == breakpointSource_ &&
+        store.breakpoints.size() == breakpointSourceCount_)
+        return;
+    breakpoints_ = store.breakpoints;
+    std::sort(breakpoints_.begin(), breakpoints_.end());
+    breakpoints_.erase(std::unique(breakpoints_.begin(), breakpoints_.end()), breakpoints_.end());
+    breakpointSource_ = store.breakpoints.data();
+    breakpointSourceCount_ = store.breakpoints.size();
+}
+
+SampleSummary MinMaxIndex::summarise(const HistoryStore& store, int channel, int first,
+                                     int last) const {
+    SampleSummary total;
+    if (first > last)
+        return total;
+    const double* samples = store.channels[static_cast<size_t>(channel)].samples.data();
+    const bool indexed = current(store);
+    // Cut at block boundaries; whole indexed blocks come from the index, the rest is read.
+    int r = first;
+    while (r <= last) {
+        const int b = r / kBlockRows;
+        const int blockEnd = b * kBlockRows + kBlockRows - 1;
+        const int pieceEnd = std::min(last, blockEnd);
+        if (indexed && r == b * kBlockRows && pieceEnd == blockEnd && b < blockCount_)
+            appendSummary(total, block(channel, b));
+        else
+            appendSummary(total, summariseRows(samples, r, pieceEnd));
+        r = pieceEnd + 1;
+    }
+    return total;
+}
+
+SampleExtent MinMaxIndex::extent(const HistoryStore& store, int channel, int first,
+                                 int last) const {
+    const double* samples = store.channels[static_cast<size_t>(channel)].samples.data();
+    if (!current(store) || last - first + 1 < 2 * kBlockRows)
+        return extentOfRows(samples, first, last);
+    // Head and tail rows outside whole indexed blocks are read; the blocks between come from
+    // the index.
+    const int firstBlock = (first + kBlockRows - 1) / kBlockRows;
+    const int endBlock = std::min((last + 1) / kBlockRows, blockCount_);  // exclusive
+    if (firstBlock >= endBlock)
+        return extentOfRows(samples, first, last);
+    SampleExtent e{samples[first], samples[first]};
+    auto take = [&](double lo, double hi) {
+        e.lowest = std::min(e.lowest, lo);
+        e.highest = std::max(e.highest, hi);
+    };
+    if (first < firstBlock * kBlockRows) {
+        const SampleExtent head = extentOfRows(samples, first, firstBlock * kBlockRows - 1);
+        take(head.lowest, head.highest);
+    }
+    for (int b = firstBlock; b < endBlock; ++b) {
+        const SampleSummary& s = block(channel, b);
+        take(s.lowest, s.highest);
+    }
+    if (endBlock * kBlockRows <= last) {
+        const SampleExtent tail = extentOfRows(samples, endBlock * kBlockRows, last);
+        take(tail.lowest, tail.highest);
+    }
+    return e;
+}
+
+size_t MinMaxIndex::memoryBytes() const {
+    return blocks_.capacity() * sizeof(SampleSummary) + breakpoints_.capacity() * sizeof(int);
+}
+
+}  // namespace durarodi
