@@ -341,7 +341,7 @@ TEST(DeviceInformationLines, UnreadBlockAndOddBytes) {
     std::memcpy(b.serialNumber, "1234\0\0\0\0", 8);
     b.firmwareVersion = 255;
     const auto lines = deviceInformationLines(b);
-    EXPECT_EQ(lines[0], "设备型号：ABCD???" "!");
+    EXPECT_EQ(lines[0], "设备型号：ABCD?\?\?!");
     EXPECT_EQ(lines[1], "序 列 号：1234");
     EXPECT_EQ(lines[3], "固件版本：25.5");
 }
