@@ -271,7 +271,9 @@ bool LoggerEmulator::start() {
     if (impl_->thread.joinable())
         return true;
     if (!impl_->open()) {
+        const int reason = errno;  // for the caller's message
         impl_->closeAll();
+        errno = reason;
         return false;
     }
     impl_->stopping = false;

@@ -1,0 +1,103 @@
+// Option parsing, usage errors and configuration loading for the subcommands.
+#include "cli/CliSupport.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+
+#include "app/ProgramSettings.h"
+
+namespace durarodi {
+
+namespace {
+
+const OptionSpec* findSpec(std::initializer_list<OptionSpec> specs, std::string_view name) {
+    for (const OptionSpec& spec : specs) {
+        if (spec.name == name)
+            return &spec;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool parseOptions(const Arguments& arguments, std::initializer_list<OptionSpec> specs,
+                  Options& out, std::string& error) {
+    out.clear();
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument.size() < 3 || argument.compare(0, 2, "--") != 0) {
+            error = "unexpected argument \"" + argument + "\"";
+            return false;
+        }
+        const size_t equals = argument.find('=');
+        const std::string name = argument.substr(2, equals == std::string::npos ? equals : equals - 2);
+        const OptionSpec* spec = findSpec(specs, name);
+        if (spec == nullptr) {
+            error = "unknown option --" + name;
+            return false;
+        }
+        if (!spec->takesValue) {
+            if (equals != std::string::npos) {
+                error = "option --" + name + " takes no value";
+                return false;
+            }
+            out.emplace_back(name, "");
+            continue;
+        }
+        if (equals != std::string::npos) {
+            out.emplace_back(name, argument.substr(equals + 1));
+        } else if (i + 1 < arguments.size()) {
+            out.emplace_back(name, arguments[++i]);
+        } else {
+            error = "option --" + name + " needs a value";
+            return false;
+        }
+        if (out.back().second.empty()) {
+            error = "option --" + name + " needs a value";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool lastOption(const Options& options, std::string_view name, std::string& value) {
+    bool found = false;
+    for (const auto& [key, given] : options) {
+        if (key == name) {
+            value = given;
+            found = true;
+        }
+    }
+    return found;
+}
+
+std::string usageLine(const CliCommand& command) {
+    std::string line = "usage: durarodi-cli " + std::string(command.name);
+    if (!command.synopsis.empty())
+        line += " " + std::string(command.synopsis);
+    return line;
+}
+
+int usageError(const CliCommand& command, const std::string& problem) {
+    std::fprintf(stderr, "durarodi-cli: %s\n%s\n", problem.c_str(), usageLine(command).c_str());
+    return kExitUsage;
+}
+
+std::string executableDirectory() {
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return ".";
+    std::string full(path, static_cast<size_t>(length));
+    const size_t slash = full.rfind('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : full.substr(0, slash));
+}
+
+void loadConfiguration(const std::string& overridePath) {
+    settings().readConfiguration(overridePath.empty() ? configurationPath(executableDirectory())
+                                                      : overridePath);
+}
+
+}  // namespace durarodi

@@ -1,0 +1,44 @@
+// What the subcommands share: exit codes, option parsing, usage errors, configuration, the port.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cli/CliCommand.h"
+
+namespace durarodi {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 2;  // a device or file failure
+inline constexpr int kExitUsage = 64;   // bad arguments
+
+struct OptionSpec {
+    std::string_view name;  // without the leading "--"
+    bool takesValue;
+};
+
+// Options in the order given, e.g. {"fault", "pieces"}; a flag has an empty value.
+using Options = std::vector<std::pair<std::string, std::string>>;
+
+// Reads "--name VALUE", "--name=VALUE" and "--flag" forms. Fails (with a message) on an unknown
+// option, a missing or unexpected value, or a positional argument.
+bool parseOptions(const Arguments& arguments, std::initializer_list<OptionSpec> specs,
+                  Options& out, std::string& error);
+// The last value given for an option, or "" (and false) when it was not given.
+bool lastOption(const Options& options, std::string_view name, std::string& value);
+
+// Prints "durarodi-cli: PROBLEM" and the subcommand's usage line on stderr; returns kExitUsage.
+int usageError(const CliCommand& command, const std::string& problem);
+// "usage: durarodi-cli NAME SYNOPSIS".
+std::string usageLine(const CliCommand& command);
+
+// Reads the program's configuration as the program does (the file beside the executable, or the
+// per-user one), or the given file instead.
+void loadConfiguration(const std::string& overridePath = {});
+
+// The directory of the running executable ("." when it cannot be found).
+std::string executableDirectory();
+
+}  // namespace durarodi

@@ -1,0 +1,71 @@
+// `emulate`: an emulated logger on a pseudo-terminal, served until SIGINT or SIGTERM.
+#include <signal.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "cli/CliCommand.h"
+#include "cli/CliSupport.h"
+#include "device/sim/DemoLoggerState.h"
+#include "device/sim/LoggerEmulator.h"
+#include "device/sim/LoggerStateFile.h"
+
+namespace durarodi {
+
+int runEmulate(const CliCommand& self, const Arguments& arguments) {
+    Options options;
+    std::string error;
+    if (!parseOptions(arguments, {{"state", true}, {"fault", true}, {"paced", false}}, options,
+                      error))
+        return usageError(self, error);
+
+    EmulatorOptions emulatorOptions;
+    std::string statePath;
+    for (const auto& [name, value] : options) {
+        if (name == "fault") {
+            auto rule = parseFaultRule(value);
+            if (!rule)
+                return usageError(self, "bad fault \"" + value + "\"");
+            emulatorOptions.faults.push_back(*rule);
+        } else if (name == "paced") {
+            emulatorOptions.paced = true;
+        } else if (name == "state") {
+            statePath = value;
+        }
+    }
+
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    LoggerState state = demoLoggerState(now);
+    if (!statePath.empty() && !loadLoggerState(statePath, now, state, error)) {
+        std::fprintf(stderr, "durarodi-cli: %s: %s\n", statePath.c_str(), error.c_str());
+        return kExitFailure;
+    }
+
+    // Block the stop signals before the serving thread exists, so it inherits the mask and only
+    // sigwait below receives them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    LoggerEmulator emulator(state, emulatorOptions);
+    if (!emulator.start()) {
+        std::fprintf(stderr, "durarodi-cli: cannot create a pseudo-terminal: %s\n",
+                     std::strerror(errno));
+        return kExitFailure;
+    }
+    std::printf("%s\n", emulator.devicePath().c_str());
+    std::fflush(stdout);
+    std::fprintf(stderr, "durarodi-cli: emulated logger on %s; stop with Ctrl+C\n",
+                 emulator.devicePath().c_str());
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    emulator.stop();
+    return kExitOk;
+}
+
+}  // namespace durarodi

@@ -1,0 +1,35 @@
+// durarodi-cli: picks the subcommand named by the first argument and runs it.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "cli/CliCommand.h"
+#include "cli/CliSupport.h"
+
+namespace durarodi {
+int printOverview(std::FILE* out);
+}
+
+int main(int argc, char** argv) {
+    using namespace durarodi;
+    Arguments arguments(argv + 1, argv + argc);
+    if (arguments.empty()) {
+        printOverview(stderr);
+        return kExitUsage;
+    }
+    const std::string& name = arguments.front();
+    const CliCommand* command =
+        findCliCommand(name == "--help" || name == "-h" ? std::string("help") : name);
+    if (command == nullptr) {
+        std::fprintf(stderr, "durarodi-cli: unknown command \"%s\"\n", name.c_str());
+        printOverview(stderr);
+        return kExitUsage;
+    }
+    try {
+        return command->run(*command, Arguments(arguments.begin() + 1, arguments.end()));
+    } catch (const std::exception& error) {
+        // Only the standard library throws (e.g. out of memory); report it rather than abort.
+        std::fprintf(stderr, "durarodi-cli: %s\n", error.what());
+        return kExitFailure;
+    }
+}
