@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "config/AlarmSms.h"
+#include "config/DeviceCommands.h"
 #include "device/Commands.h"
 #include "device/Frame.h"
 
@@ -243,10 +245,9 @@ std::optional<std::vector<uint8_t>> respondToRequest(LoggerState& state,
         case Command::ReadHistoryBlockCount: {
             if (size != 0)
                 return std::nullopt;
-            Payload count;
-            appendBe16(count, static_cast<uint16_t>(std::min<size_t>(historyBlockCount(state),
-                                                                     0xFFFF)));
-            return reply(Command::ReadHistoryBlockCount, count);
+            const size_t count = std::min<size_t>(historyBlockCount(state), 0xFFFF);
+            return reply(Command::ReadHistoryBlockCount,
+                         historyBlockCountPayload(static_cast<uint16_t>(count)));
         }
 
         case Command::ReadHistoryBlock:
@@ -319,16 +320,13 @@ std::optional<std::vector<uint8_t>> respondToRequest(LoggerState& state,
         case Command::WriteAlarmSmsInterval:
             if (size != 4 || !smsAvailable(state))
                 return std::nullopt;
-            state.smsIntervalSeconds = be32(in.data());
+            state.smsIntervalSeconds = smsIntervalFromPayload(in);
             return reply(Command::WriteAlarmSmsInterval);
 
-        case Command::ReadAlarmSmsInterval: {
+        case Command::ReadAlarmSmsInterval:
             if (size != 0 || !smsAvailable(state))
                 return std::nullopt;
-            Payload interval;
-            appendBe32(interval, state.smsIntervalSeconds);
-            return reply(Command::ReadAlarmSmsInterval, interval);
-        }
+            return reply(Command::ReadAlarmSmsInterval, smsIntervalPayload(state.smsIntervalSeconds));
     }
     return std::nullopt;
 }
