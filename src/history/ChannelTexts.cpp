@@ -54,7 +54,7 @@ ChannelRowTexts channelRowTexts(const HistoryStore& store, size_t channelIndex, 
         static_cast<size_t>(cursorRow) < channel.samples.size() &&
         static_cast<size_t>(cursorRow) < store.sampleTimes.size()) {
         const auto row = static_cast<size_t>(cursorRow);
-        cells[kColumnSelected] = sampleText(channel.samples[row]);
+        cells[kColumnSelected] = sampleValueText(channel.samples[row]);
         cells[kColumnRecordTime] = formatDateTime(store.sampleTimes[row]);
     }
     cells[kColumnMaximum] = statisticsText(channel, channel.maxValue, fill);

@@ -45,7 +45,7 @@ std::string oneDecimalText(double value) {
     return std::string(buffer, formatOneDecimal(value, buffer));
 }
 
-std::string sampleText(double value) {
+std::string sampleValueText(double value) {
     return value == kErrValue ? std::string("ERR") : oneDecimalText(value);
 }
 

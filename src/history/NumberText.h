@@ -19,6 +19,6 @@ size_t formatOneDecimal(double value, char* out);
 std::string oneDecimalText(double value);
 
 // The text of a sample: "ERR" for the no-reading value -1000.0, else "%.1f".
-std::string sampleText(double value);
+std::string sampleValueText(double value);
 
 }  // namespace durarodi

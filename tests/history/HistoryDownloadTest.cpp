@@ -277,8 +277,8 @@ TEST_F(DownloadTest, BlockReportsAreSynchronous) {
 
 TEST(ProgressTextTest, PercentWhileBelowTheTotalThenFinished) {
     const std::vector<std::tuple<int, int, std::string>> cases{
-        {0, 8, "数据下载进度：0.0%"},   {1, 8, "数据下载进度：12.5%"},
-        {1, 3, "数据下载进度：33.3%"},  {2, 3, "数据下载进度：66.7%"},
+        {0, 8, "数据下载进度：0.0%"},       {1, 8, "数据下载进度：12.5%"},
+        {1, 3, "数据下载进度：33.3%"},      {2, 3, "数据下载进度：66.7%"},
         {999, 1000, "数据下载进度：99.9%"}, {8, 8, "下载完毕，初始化中"},
         {9, 8, "下载完毕，初始化中"}};
     for (const auto& [done, total, text] : cases)

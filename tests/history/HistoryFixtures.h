@@ -75,10 +75,10 @@ struct Record {
 
 inline Record record(int year, int month, int day, int hour, int minute, int second,
                      std::initializer_list<int> counts) {
-    Record r{{static_cast<uint8_t>(year - 2000), static_cast<uint8_t>(month),
-              static_cast<uint8_t>(day), static_cast<uint8_t>(hour), static_cast<uint8_t>(minute),
-              static_cast<uint8_t>(second)},
-             {}};
+    Record r{
+        {static_cast<uint8_t>(year - 2000), static_cast<uint8_t>(month), static_cast<uint8_t>(day),
+         static_cast<uint8_t>(hour), static_cast<uint8_t>(minute), static_cast<uint8_t>(second)},
+        {}};
     for (int count : counts) {
         const auto v = static_cast<uint16_t>(static_cast<int16_t>(count));
         r.values.push_back(static_cast<uint8_t>(v >> 8));

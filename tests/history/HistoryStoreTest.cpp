@@ -88,9 +88,9 @@ TEST_F(HistoryStoreTest, DecodesValuesAndTheNoReadingMark) {
         uint8_t high, low;
         double value;
     };
-    const std::vector<Case> cases{{0x00, 0xFF, 25.5},   {0xFF, 0x9C, -10.0}, {0x80, 0x01, kErrValue},
-                                  {0x80, 0x00, -3276.8}, {0x7F, 0xFF, 3276.7}, {0x00, 0x00, 0.0},
-                                  {0xFF, 0xFF, -0.1},    {0x80, 0x02, -3276.6}};
+    const std::vector<Case> cases{
+        {0x00, 0xFF, 25.5},   {0xFF, 0x9C, -10.0}, {0x80, 0x01, kErrValue}, {0x80, 0x00, -3276.8},
+        {0x7F, 0xFF, 3276.7}, {0x00, 0x00, 0.0},   {0xFF, 0xFF, -0.1},      {0x80, 0x02, -3276.6}};
     const DeviceParameterBlock params = makeParams({0}, 1, 100);
     prepareStore(store, params, 100);
     std::vector<Record> records;
@@ -145,15 +145,12 @@ TEST_F(HistoryStoreTest, InvalidTimesSkipTheWholeRecord) {
         const char* what;
         int year, month, day, hour, minute, second;
     };
-    const std::vector<Case> invalid{{"year 2000", 2000, 5, 5, 5, 5, 5},
-                                    {"year 2034", 2034, 5, 5, 5, 5, 5},
-                                    {"month 0", 2024, 0, 5, 5, 5, 5},
-                                    {"month 13", 2024, 13, 5, 5, 5, 5},
-                                    {"day 0", 2024, 5, 0, 5, 5, 5},
-                                    {"day 32", 2024, 5, 32, 5, 5, 5},
-                                    {"hour 24", 2024, 5, 5, 24, 5, 5},
-                                    {"minute 60", 2024, 5, 5, 5, 60, 5},
-                                    {"second 60", 2024, 5, 5, 5, 5, 60}};
+    const std::vector<Case> invalid{
+        {"year 2000", 2000, 5, 5, 5, 5, 5}, {"year 2034", 2034, 5, 5, 5, 5, 5},
+        {"month 0", 2024, 0, 5, 5, 5, 5},   {"month 13", 2024, 13, 5, 5, 5, 5},
+        {"day 0", 2024, 5, 0, 5, 5, 5},     {"day 32", 2024, 5, 32, 5, 5, 5},
+        {"hour 24", 2024, 5, 5, 24, 5, 5},  {"minute 60", 2024, 5, 5, 5, 60, 5},
+        {"second 60", 2024, 5, 5, 5, 5, 60}};
     const DeviceParameterBlock params = makeParams({0, 1}, 3600, 10);
     for (const Case& c : invalid) {
         SCOPED_TRACE(c.what);
@@ -185,7 +182,7 @@ TEST_F(HistoryStoreTest, BreakpointsAreGapsAboveTheIntervalOrTimeGoingBack) {
         int secondsAfter;  // of the second row after the first
         bool breakpoint;
     };
-    const std::vector<Case> cases{{600, false}, {601, true}, {599, false}, {0, false},
+    const std::vector<Case> cases{{600, false}, {601, true},  {599, false}, {0, false},
                                   {-1, true},   {-600, true}, {86400, true}};
     const DeviceParameterBlock params = makeParams({0}, 600, 10);
     for (const Case& c : cases) {
@@ -252,8 +249,8 @@ TEST_F(HistoryStoreTest, RowsBeyondTheExpectedCountAreNeverStored) {
 TEST_F(HistoryStoreTest, FramesOfTenBytesOrFewerStoreNothing) {
     prepareStore(store, makeParams({0}, 1, 10), 10);
     // A buffer that holds a valid record from byte 7 on, handed over with short lengths.
-    const std::vector<uint8_t> frame = blockFrame({record(2024, 1, 1, 0, 0, 0, {}),
-                                                   record(2024, 1, 1, 0, 0, 1, {})});
+    const std::vector<uint8_t> frame =
+        blockFrame({record(2024, 1, 1, 0, 0, 0, {}), record(2024, 1, 1, 0, 0, 1, {})});
     for (int length : {0, 7, 10})
         store.decodeHistoryBlock(frame.data(), length, 10);
     EXPECT_EQ(store.sampleCount, 0);

@@ -33,7 +33,8 @@ std::vector<uint8_t> readBytes(const fs::path& path) {
 
 void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 template <typename T>
@@ -127,7 +128,8 @@ TEST(RecordFileSizeTest, FollowsTheFormula) {
     const std::vector<std::array<int64_t, 3>> cases{
         {0, 0, 0}, {3, 2, 0}, {3, 2, 5}, {1, 8, 1}, {1'000'000, 8, 12}};
     for (const auto& [n, c, b] : cases)
-        EXPECT_EQ(recordFileSize(n, c, b), uint64_t(228 + 4 + 8 * n + c * (44 + 8 * n) + 4 + 4 * b));
+        EXPECT_EQ(recordFileSize(n, c, b),
+                  uint64_t(228 + 4 + 8 * n + c * (44 + 8 * n) + 4 + 4 * b));
 }
 
 TEST_F(RecordFileTest, SaveThenOpenGivesTheSameRecordSet) {
@@ -203,16 +205,15 @@ TEST(RecordFileNameTest, OpenAndSaveRulesCompareTheExtensionExactly) {
         bool opens;
         const char* savedAs;
     };
-    const std::vector<Case> cases{
-        {"abc", false, "abc.qd"},
-        {"abc.qd", true, "abc.qd"},
-        {"abc.QD", false, "abc.QD.qd"},
-        {"abc.Qd", false, "abc.Qd.qd"},
-        {"abc.qd.txt", false, "abc.qd.txt.qd"},
-        {"abc.", false, "abc..qd"},
-        {"/data/v1.qd/abc", false, "/data/v1.qd/abc.qd"},
-        {"/data/v1.2/abc.qd", true, "/data/v1.2/abc.qd"},
-        {"abc.qdx", false, "abc.qdx.qd"}};
+    const std::vector<Case> cases{{"abc", false, "abc.qd"},
+                                  {"abc.qd", true, "abc.qd"},
+                                  {"abc.QD", false, "abc.QD.qd"},
+                                  {"abc.Qd", false, "abc.Qd.qd"},
+                                  {"abc.qd.txt", false, "abc.qd.txt.qd"},
+                                  {"abc.", false, "abc..qd"},
+                                  {"/data/v1.qd/abc", false, "/data/v1.qd/abc.qd"},
+                                  {"/data/v1.2/abc.qd", true, "/data/v1.2/abc.qd"},
+                                  {"abc.qdx", false, "abc.qdx.qd"}};
     for (const Case& c : cases) {
         EXPECT_EQ(hasRecordFileExtension(c.path), c.opens) << c.path;
         EXPECT_EQ(recordFileSavePath(c.path), c.savedAs) << c.path;
@@ -264,9 +265,11 @@ TEST_F(RecordFileTest, DamagedFilesAreRefusedAndTheStoreIsUntouched) {
         {"huge B", [&](auto& b) { patch<int32_t>(b, breakpointCount, 0x40000000); }},
         {"B one too few", [&](auto& b) { patch<int32_t>(b, breakpointCount, 1); }},
         {"channel count 9", [](auto& b) { b[offsetof(DeviceParameterBlock, channelCount)] = 9; }},
-        {"channel count 255", [](auto& b) { b[offsetof(DeviceParameterBlock, channelCount)] = 255; }},
+        {"channel count 255",
+         [](auto& b) { b[offsetof(DeviceParameterBlock, channelCount)] = 255; }},
         {"channel count 1", [](auto& b) { b[offsetof(DeviceParameterBlock, channelCount)] = 1; }},
-        {"channel index 8", [](auto& b) { b[offsetof(DeviceParameterBlock, channelList) + 1] = 8; }},
+        {"channel index 8",
+         [](auto& b) { b[offsetof(DeviceParameterBlock, channelList) + 1] = 8; }},
         {"trailing byte", [](auto& b) { b.push_back(0); }},
     };
     for (const Variant& v : variants) {
@@ -293,7 +296,7 @@ TEST_F(RecordFileTest, SaveReplacesAnExistingFileAndKeepsItsMode) {
     ::chmod(path.c_str(), 0640);
     ASSERT_EQ(saveRecordFile(path, store, params), SaveStatus::Saved);
     EXPECT_EQ(fs::file_size(path), recordFileSize(3, 2, 1));  // one gap above the interval
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
