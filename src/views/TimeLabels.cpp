@@ -8,12 +8,11 @@
 namespace durarodi {
 
 int64_t middleTime(int64_t start, int64_t end) {
-    // Wrapping arithmetic, as a 64-bit machine computes it, without signed overflow.
-    const auto difference = static_cast<int64_t>(static_cast<uint64_t>(end) -
-                                                  static_cast<uint64_t>(start));
-    const auto middle = static_cast<int64_t>(static_cast<uint64_t>(start) +
-                                             static_cast<uint64_t>(difference / 2));
-    return middle < start ? start : middle;
+    // In 128 bits the difference cannot overflow, and start + difference / 2 lies between start
+    // and end, so it fits 64 bits again.
+    __extension__ using Wide = __int128;
+    const Wide middle = Wide{start} + (Wide{end} - Wide{start}) / 2;
+    return middle < start ? start : static_cast<int64_t>(middle);
 }
 
 TimeLabelTexts refreshTimeLabels(const HistoryStore& store) {

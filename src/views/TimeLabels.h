@@ -13,8 +13,8 @@ struct TimeLabelTexts {
     friend bool operator==(const TimeLabelTexts&, const TimeLabelTexts&) = default;
 };
 
-// start + (end - start) / 2 in 64-bit seconds, truncating; when that wraps below start (times
-// so far apart that the difference overflows) the start is used.
+// start + (end - start) / 2 in whole seconds, truncating, computed without overflow; when that
+// falls below start (end before start) the start is used.
 int64_t middleTime(int64_t start, int64_t end);
 
 // Times of viewFirst and viewLast and their middle, "%d-%02d-%02d %02d:%02d:%02d" in local time;
