@@ -27,7 +27,7 @@ std::vector<uint8_t> buildRequest(uint8_t code, std::span<const uint8_t> payload
 std::vector<uint8_t> buildResponse(uint8_t code, std::span<const uint8_t> payload = {});
 
 // The four checks: start and end bytes, echoed command code, checksum, bit 7 of byte 2 clear.
-// Byte 1 and the length field are not compared.
+// Byte 1 and the length field are not compared. Fewer than 7 bytes always fail.
 bool checkResponse(std::span<const uint8_t> response, uint8_t command);
 
 // Total frame length announced by a header of at least 5 bytes: 256 * byte3 + byte4 + 5.

@@ -42,11 +42,13 @@ public:
 
     Transactor(SerialLink& link, Clock& clock, LineSource lineSource);
 
-    // Fixed-length response of response.size() bytes. Returns 0, -1, -2 or -3.
+    // Fixed-length response of response.size() bytes. Returns 0, -1, -2 or -3; a request or
+    // response shorter than a frame (7 bytes) counts as missing (-1).
     int transaction(std::span<const uint8_t> request, std::span<uint8_t> response);
 
     // Response whose length T the response announces (bytes 3..4 + 5); buffer.size() is the
-    // capacity M. A header announcing more than M fails the attempt. Returns T or -1, -2, -3.
+    // capacity M. A header announcing more than M, or less than a frame (7), fails the
+    // attempt. Returns T or -1, -2, -3.
     int blockTransaction(int firstWaitMs, std::span<const uint8_t> request,
                          std::span<uint8_t> buffer);
 
