@@ -22,6 +22,8 @@ void CHisdataDlg::startDownload() {
         main->titleBar()->setNotDownloading(1);
 }
 
-bool CHisdataDlg::openRecordFile() { return false; }
+bool CHisdataDlg::openRecordFile() {
+    return false;
+}
 
 }  // namespace durarodi

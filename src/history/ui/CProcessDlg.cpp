@@ -3,6 +3,8 @@
 
 namespace durarodi {
 
-CProcessDlg::CProcessDlg(QWidget* parent) : QWidget(parent) { setObjectName("CProcessDlg"); }
+CProcessDlg::CProcessDlg(QWidget* parent) : QWidget(parent) {
+    setObjectName("CProcessDlg");
+}
 
 }  // namespace durarodi

@@ -1,0 +1,84 @@
+// Start-up and exit of the program.
+#include "app/ui/CDURarodiApp.h"
+
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+
+#include "app/DeviceAccess.h"
+#include "app/ProgramSettings.h"
+#include "app/ui/CDURarodiDlg.h"
+#include "app/ui/DemoMode.h"
+#include "app/ui/ScreenshotRun.h"
+#include "platform/InstanceLock.h"
+
+namespace durarodi {
+
+CDURarodiApp::CDURarodiApp(int& argc, char** argv)
+    : application_(std::make_unique<QApplication>(argc, argv)) {
+    QCoreApplication::setOrganizationName(QStringLiteral("应用程序向导生成的本地应用程序"));
+    QCoreApplication::setApplicationName(QStringLiteral("DURarodi"));
+}
+
+CDURarodiApp::~CDURarodiApp() {
+    instanceLock_.reset();
+    destroySettings();
+    destroyDeviceAccess();
+}
+
+bool CDURarodiApp::parseArguments(StartOptions& out) const {
+    const QStringList args = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--demo")) {
+            out.demo = true;
+        } else if (args[i] == QLatin1String("--screenshot") && i + 1 < args.size()) {
+            out.screenshotDir = args[++i];
+        } else {
+            std::fprintf(stderr,
+                         "durarodi: unknown argument '%s'\n"
+                         "usage: durarodi [--demo] [--screenshot DIR]\n",
+                         args[i].toLocal8Bit().constData());
+            return false;
+        }
+    }
+    return true;
+}
+
+int CDURarodiApp::run() {
+    StartOptions options;
+    if (!parseArguments(options))
+        return kUsageError;
+
+    instanceLock_ = std::make_unique<InstanceLock>(InstanceLock::defaultPath(kInstanceLockName));
+    if (!instanceLock_->acquire())
+        return 0;
+
+    ProgramSettings& s = settings();
+    s.programDirectory = QDir(QCoreApplication::applicationDirPath()).absolutePath().toStdString();
+    if (s.programDirectory.empty() || s.programDirectory.back() != '/')
+        s.programDirectory += '/';
+    s.readConfiguration(configurationPath(s.programDirectory));
+
+    DemoMode demo;
+    if (options.demo && !demo.start())
+        std::fprintf(stderr, "durarodi: the demo logger could not be started\n");
+
+    int result = 0;
+    {
+        CDURarodiDlg mainWindow;
+        if (!mainWindow.initialise())
+            return 0;
+        std::unique_ptr<ScreenshotRun> shots;
+        if (!options.screenshotDir.isEmpty())
+            shots = std::make_unique<ScreenshotRun>(&mainWindow, options.screenshotDir);
+        QObject::connect(&mainWindow, &CDURarodiDlg::closed, application_.get(),
+                         &QCoreApplication::quit, Qt::QueuedConnection);
+        mainWindow.show();
+        result = application_->exec();
+        if (shots && !shots->succeeded())
+            result = 1;
+    }
+    return result;
+}
+
+}  // namespace durarodi

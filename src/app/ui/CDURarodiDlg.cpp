@@ -1,0 +1,181 @@
+// The main window: panel creation, layout, maximise/restore, shape, painting and closing.
+#include "app/ui/CDURarodiDlg.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QThread>
+#include <new>
+
+#include "app/ProgramSettings.h"
+#include "app/ui/AutoConnect.h"
+#include "app/ui/CAboutDlg.h"
+#include "app/ui/CBottombarDlg.h"
+#include "app/ui/CLeftbarDlg.h"
+#include "app/ui/CRightbarDlg.h"
+#include "app/ui/CTitlebarDlg.h"
+#include "app/ui/CommandDispatcher.h"
+#include "app/ui/DeviceActions.h"
+#include "app/ui/MessageBox.h"
+#include "app/ui/ProgramIcon.h"
+#include "config/ui/CPropertyBarDlg.h"
+#include "history/ui/CHisdataDlg.h"
+#include "history/ui/CProcessDlg.h"
+#include "realtime/ui/CRealdataDlg.h"
+
+namespace durarodi {
+
+namespace {
+CDURarodiDlg* mainWindowPointer = nullptr;
+}
+
+std::atomic<int> CDURarodiDlg::downloadMessagesAllowed{1};
+
+CDURarodiDlg::CDURarodiDlg(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint) {
+    setObjectName("CDURarodiDlg");
+    dispatcher_ = std::make_unique<CommandDispatcher>(this);
+    actions_ = std::make_unique<DeviceActions>(this);
+    autoConnect_ = std::make_unique<AutoConnect>(this);
+}
+
+CDURarodiDlg::~CDURarodiDlg() {
+    // The automatic connect posts its results to the panels: it must be over before they go.
+    autoConnect_.reset();
+    if (mainWindowPointer == this)
+        mainWindowPointer = nullptr;
+}
+
+CDURarodiDlg* CDURarodiDlg::instance() {
+    return mainWindowPointer;
+}
+
+bool CDURarodiDlg::initialise() {
+    setWindowIcon(programIcon());
+    mainWindowPointer = this;
+    downloadMessagesAllowed = 1;
+    if (!createPanels()) {
+        showMessage(this, QStringLiteral("窗体创建失败"));
+        return false;
+    }
+    titleBar_->show();
+    bottomBar_->show();
+    leftBar_->show();
+    rightBar_->show();
+    propertyPanel_->show();
+    realTimeWindow_->hide();
+    historyWindow_->hide();
+    progressDialog_->hide();
+
+    connect(titleBar_, &CTitlebarDlg::actionRequested, this,
+            [this](int id) { actions_->onButton(id); });
+    connect(titleBar_, &CTitlebarDlg::menuCommand, this,
+            [this](int id) { dispatcher_->dispatch(id); });
+    connect(propertyPanel_, &CPropertyBarDlg::closeRequested, this,
+            [this] { setPropertyPanelVisible(false); });
+
+    const QSize size = MainLayout::initialSize(metrics_);
+    setGeometry(0, 0, size.width(), size.height());
+    layoutPanels();
+    setWindowTitle(QString::fromUtf8(kTitle));
+    autoConnect_->start();
+    return true;
+}
+
+bool CDURarodiDlg::createPanels() {
+    // In this order: the property panel sets the command bar's recording buttons, the data
+    // windows report to the property panel. A widget that cannot be had (out of memory) ends
+    // the start; the panels made so far go with the main window.
+    try {
+        titleBar_ = new CTitlebarDlg(this, this);
+        leftBar_ = new CLeftbarDlg(this);
+        rightBar_ = new CRightbarDlg(this);
+        bottomBar_ = new CBottombarDlg(this);
+        propertyPanel_ = new CPropertyBarDlg(this);
+        realTimeWindow_ = new CRealdataDlg(this);
+        historyWindow_ = new CHisdataDlg(this);
+        progressDialog_ = new CProcessDlg(this);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+void CDURarodiDlg::layoutPanels() {
+    if (!progressDialog_)  // created last: before that (or after a failed start) nothing to place
+        return;
+    const PanelRects r = MainLayout::panelRects(size(), metrics_, maximised_, propertyVisible_);
+    titleBar_->setGeometry(r.title);
+    leftBar_->setGeometry(r.left);
+    rightBar_->setGeometry(r.right);
+    bottomBar_->setGeometry(r.bottom);
+    propertyPanel_->setGeometry(r.property);
+    realTimeWindow_->setGeometry(r.dataWindow);
+    historyWindow_->setGeometry(r.dataWindow);
+    titleBar_->placeWindowButtons(width(), maximised_);
+    bottomBar_->placeElements(width(), maximised_);
+    titleBar_->update();
+    bottomBar_->update();
+    realTimeWindow_->update();
+    historyWindow_->update();
+}
+
+void CDURarodiDlg::setPropertyPanelVisible(bool visible) {
+    propertyVisible_ = visible;
+    propertyPanel_->setVisible(visible);
+    layoutPanels();
+}
+
+void CDURarodiDlg::toggleMaximised() {
+    if (maximised_) {
+        maximised_ = false;
+        setGeometry(restoredRect_);
+    } else {
+        maximised_ = true;
+        restoredRect_ = geometry();
+        // The work area of the screen the window is on; the primary screen's when that is
+        // unknown; an empty rectangle when there is no screen at all.
+        QScreen* s = QGuiApplication::screenAt(geometry().center());
+        if (!s)
+            s = screen();
+        if (!s)
+            s = QGuiApplication::primaryScreen();
+        setGeometry(s ? s->availableGeometry() : QRect());
+    }
+    layoutPanels();
+}
+
+void CDURarodiDlg::showAbout() {
+    CAboutDlg about(this);
+    about.exec();
+}
+
+void CDURarodiDlg::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutPanels();
+    setMask(MainLayout::roundedRegion(size()));
+}
+
+void CDURarodiDlg::paintEvent(QPaintEvent*) {
+    const Colour c = settings().mainBackground;
+    QPainter(this).fillRect(rect(), QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+}
+
+void CDURarodiDlg::closeEvent(QCloseEvent* event) {
+    if (!closing_) {
+        closing_ = true;
+        hide();
+        downloadMessagesAllowed = 0;
+        // Waits for the history worker while still processing events, so what the worker
+        // sends to the windows is still delivered.
+        if (historyWindow_)
+            historyWindow_->stopWorker();
+        QThread::msleep(100);
+    }
+    event->accept();
+    emit closed();
+}
+
+}  // namespace durarodi

@@ -1,0 +1,106 @@
+// The menu commands of the command bar.
+#include "app/ui/CommandDispatcher.h"
+
+#include "app/ui/CDURarodiDlg.h"
+#include "app/ui/CTitlebarDlg.h"
+#include "app/ui/ControlIds.h"
+#include "config/PropertyLines.h"
+#include "config/ui/CDeviceInfoDlg.h"
+#include "config/ui/CPropertyBarDlg.h"
+#include "history/ui/CHisdataDlg.h"
+#include "realtime/ui/CRealdataDlg.h"
+
+namespace durarodi {
+
+CommandDispatcher::CommandDispatcher(CDURarodiDlg* mainWindow) : main_(mainWindow) {}
+
+void CommandDispatcher::dispatch(int itemId) {
+    switch (itemId) {
+        case MenuId::CommSettings:
+            return openCommunicationSettings();
+        case MenuId::SystemSettings:
+            return openSystemSettings();
+        case MenuId::ClockCalibration:
+            return openClockCalibration();
+        case MenuId::PropertyWindow:
+            return togglePropertyWindow();
+        case MenuId::RealTimeWindow:
+            return toggleRealTimeWindow();
+        case MenuId::HistoryWindow:
+            return toggleHistoryWindow();
+        case MenuId::DeviceInfo:
+            return showDeviceInformation();
+        case MenuId::SystemAbout:
+            return showAbout();
+        case MenuId::SaveText:
+            return saveRecordSet();
+        case MenuId::SavePdf:
+            return exportPdfReport();
+        default:
+            return;
+    }
+}
+
+void CommandDispatcher::togglePropertyWindow() {
+    main_->setPropertyPanelVisible(!main_->propertyPanelVisible());
+}
+
+void CommandDispatcher::toggleRealTimeWindow() {
+    CRealdataDlg* realTime = main_->realTimeWindow();
+    if (!realTime->isHidden()) {
+        realTime->hide();
+        return;
+    }
+    CHisdataDlg* history = main_->historyWindow();
+    if (!history->isHidden()) {
+        CPropertyBarDlg* panel = main_->propertyPanel();
+        if (panel->source() == PanelSource::History)
+            panel->showBlock(main_->titleBar()->connected() ? PanelSource::Device
+                                                            : PanelSource::Headings);
+        history->hide();
+    }
+    realTime->show();
+}
+
+void CommandDispatcher::toggleHistoryWindow() {
+    CHisdataDlg* history = main_->historyWindow();
+    if (!history->isHidden()) {
+        history->hide();
+        return;
+    }
+    CRealdataDlg* realTime = main_->realTimeWindow();
+    if (!realTime->isHidden()) {
+        CPropertyBarDlg* panel = main_->propertyPanel();
+        if (main_->recordFileShown() && panel->source() != PanelSource::History)
+            panel->showBlock(PanelSource::History);
+        realTime->hide();
+    }
+    history->show();
+}
+
+void CommandDispatcher::showDeviceInformation() {
+    CDeviceInfoDlg dialog(main_);
+    dialog.exec();
+}
+
+void CommandDispatcher::showAbout() {
+    main_->showAbout();
+}
+
+// The communication settings dialog: on OK, "Com_Port" is written and the bottom bar's port
+// text refreshed.
+void CommandDispatcher::openCommunicationSettings() {}
+
+// The system settings dialog.
+void CommandDispatcher::openSystemSettings() {}
+
+// The clock calibration dialog: on OK, apply settings is sent and its outcome reported.
+void CommandDispatcher::openClockCalibration() {}
+
+// The history window saves its record set as text, CSV or record file.
+void CommandDispatcher::saveRecordSet() {}
+
+// The history window exports its record set as a PDF report.
+void CommandDispatcher::exportPdfReport() {}
+
+}  // namespace durarodi

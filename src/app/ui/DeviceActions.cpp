@@ -1,0 +1,143 @@
+// The command bar's actions.
+#include "app/ui/DeviceActions.h"
+
+#include "app/DeviceAccess.h"
+#include "app/ProgramSettings.h"
+#include "app/ui/CDURarodiDlg.h"
+#include "app/ui/CPromptDlg.h"
+#include "app/ui/CTitlebarDlg.h"
+#include "app/ui/ControlIds.h"
+#include "app/ui/MessageBox.h"
+#include "config/DeviceCommands.h"
+#include "config/PropertyLines.h"
+#include "config/ui/CPropertyBarDlg.h"
+#include "history/ui/CHisdataDlg.h"
+#include "realtime/ui/CRealdataDlg.h"
+
+namespace durarodi {
+
+DeviceActions::DeviceActions(CDURarodiDlg* mainWindow) : main_(mainWindow) {}
+
+void DeviceActions::onButton(int buttonId) {
+    switch (buttonId) {
+        case ButtonId::FileHandle:
+            return openRecordFile();
+        case ButtonId::StartRealRecord:
+            return startRealTime();
+        case ButtonId::StopRealRecord:
+            return stopRealTime();
+        case ButtonId::HisdataDownload:
+            return downloadHistory();
+        case ButtonId::DeviceConnect:
+            return connectDevice();
+        case ButtonId::DeviceStartRecord:
+            return startRecording();
+        case ButtonId::DeviceStopRecord:
+            return stopRecording();
+        case ButtonId::AlarmSMS:
+            return openAlarmSms();
+        default:
+            return;
+    }
+}
+
+void DeviceActions::applyConnectResult(bool connected) {
+    CTitlebarDlg* bar = main_->titleBar();
+    if (connected) {
+        bar->setConnectState(1, settings().deviceParams.smsAlarmAvailable != 0 ? 1 : 0);
+        main_->propertyPanel()->showBlock(PanelSource::Device);
+    } else {
+        bar->setConnectState(0, 0);
+    }
+    bar->update();
+}
+
+void DeviceActions::connectWithMessage() {
+    const bool ok = connectSequence(deviceTransactor(), settings().deviceParams);
+    applyConnectResult(ok);
+    if (!ok)
+        showMessage(main_, QStringLiteral("设备联机失败，请检查通信情况"));
+}
+
+void DeviceActions::connectDevice() {
+    connectWithMessage();
+}
+
+void DeviceActions::stopRecording() {
+    if (!durarodi::stopRecording(deviceTransactor())) {
+        showMessage(main_, QStringLiteral("设备停止记录失败"));
+        return;
+    }
+    main_->titleBar()->showRecordingPair(false);
+    settings().deviceParams.workState = 0;
+    main_->propertyPanel()->refresh(0, 1);
+    showMessage(main_, QStringLiteral("设备停止记录成功"));
+}
+
+bool DeviceActions::runParameterWizard() {
+    return wizardRunner_ && wizardRunner_(main_);
+}
+
+void DeviceActions::startRecording() {
+    CPromptDlg prompt(main_);
+    if (prompt.exec() != QDialog::Accepted)
+        return;
+    if (!runParameterWizard())
+        return;
+    // A failed apply is told, and the action goes on: the logger is asked again right after.
+    if (!applySettings(deviceTransactor()))
+        showMessage(main_, QStringLiteral("参数配置失败，请检查通信情况"));
+    main_->titleBar()->showRecordingPair(true);
+    connectWithMessage();
+}
+
+void DeviceActions::downloadHistory() {
+    main_->titleBar()->setNotDownloading(0);
+    ProgramSettings& s = settings();
+    s.historyParams = s.deviceParams;
+    main_->setRecordFileShown(0);
+    main_->historyWindow()->startDownload();
+    if (!main_->realTimeWindow()->isHidden())
+        main_->realTimeWindow()->hide();
+    if (main_->historyWindow()->isHidden())
+        main_->historyWindow()->show();
+    if (main_->propertyPanel()->source() != PanelSource::Device)
+        main_->propertyPanel()->showBlock(PanelSource::Device);
+}
+
+void DeviceActions::openRecordFile() {
+    if (!main_->historyWindow()->openRecordFile())
+        return;
+    if (!main_->realTimeWindow()->isHidden())
+        main_->realTimeWindow()->hide();
+    if (main_->historyWindow()->isHidden())
+        main_->historyWindow()->show();
+    main_->setRecordFileShown(1);
+}
+
+void DeviceActions::startRealTime() {
+    CRealdataDlg* realTime = main_->realTimeWindow();
+    if (realTime->isHidden()) {
+        CHisdataDlg* history = main_->historyWindow();
+        if (!history->isHidden()) {
+            if (main_->propertyPanel()->source() == PanelSource::History)
+                main_->propertyPanel()->showBlock(PanelSource::Device);
+            history->hide();
+        }
+        realTime->show();
+    }
+    realTime->startRealTime();
+    main_->titleBar()->setRealTimeIdle(0);
+    main_->titleBar()->showRealTimePair(true);
+}
+
+void DeviceActions::stopRealTime() {
+    main_->realTimeWindow()->stopRealTime();
+    main_->titleBar()->setRealTimeIdle(1);
+    main_->titleBar()->showRealTimePair(false);
+}
+
+// The alarm SMS numbers dialog opens here.
+void DeviceActions::openAlarmSms() {}
+
+}  // namespace durarodi

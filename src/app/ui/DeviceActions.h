@@ -1,0 +1,60 @@
+// What the command bar's action buttons do: connect, start and stop recording, download, open a
+// record file, start and stop real-time recording.
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace durarodi {
+
+class CDURarodiDlg;
+
+// Every action runs on the UI thread; a device action blocks it for the length of its
+// transactions (up to about 1.5 s per command the logger does not answer). Failures are told in
+// message boxes with the action's own text.
+class DeviceActions {
+public:
+    // Runs the parameter configuration wizard; true when it finished with OK.
+    using WizardRunner = std::function<bool(QWidget* parent)>;
+
+    explicit DeviceActions(CDURarodiDlg* mainWindow);
+
+    // A command bar button other than the window and menu buttons.
+    void onButton(int buttonId);
+
+    // DeviceConnect: the connect sequence on the settings' port.
+    void connectDevice();
+    // DeviceStopRecord: stop recording, then the buttons, the work state and the panel.
+    void stopRecording();
+    // DeviceStartRecord: prompt, wizard, apply settings, buttons, connect sequence.
+    void startRecording();
+    // HisdataDownload: flags, history block, history window, panel.
+    void downloadHistory();
+    // FileHandle: the history window opens a record file.
+    void openRecordFile();
+    // StartRealRecord / StopRealRecord.
+    void startRealTime();
+    void stopRealTime();
+    // AlarmSMS: the alarm SMS numbers dialog.
+    void openAlarmSms();
+
+    // The outcome of a connect sequence (by hand or automatic): flags, command bar and, on
+    // success, the connected logger's parameters in the property panel.
+    void applyConnectResult(bool connected);
+
+    // Where the parameter configuration wizard plugs in. Without a runner the wizard counts as
+    // not finished with OK, so starting the recording ends after the prompt.
+    void setWizardRunner(WizardRunner runner) { wizardRunner_ = std::move(runner); }
+    bool runParameterWizard();
+
+private:
+    // The connect sequence with its failure message, as the connect and start-record actions
+    // run it.
+    void connectWithMessage();
+
+    CDURarodiDlg* main_;
+    WizardRunner wizardRunner_;
+};
+
+}  // namespace durarodi

@@ -1,0 +1,39 @@
+// The --screenshot run: pictures of the main window after the automatic connect, then the end.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace durarodi {
+
+class CDURarodiDlg;
+
+// Once the automatic connect has ended, saves into the directory:
+//   main-restored.png, main-maximised.png  the window as it is and after message 1174,
+//   property-panel.png                     the property panel tall enough for every line,
+//   menu-window.png, menu-settings.png, menu-info.png   the three command bar menus,
+//   about.png, prompt.png, device-info.png the About box, the start-recording prompt and the
+//                                          device information dialog,
+// then closes the main window. Gives up after 20 s without a connect outcome.
+class ScreenshotRun : public QObject {
+    Q_OBJECT
+public:
+    ScreenshotRun(CDURarodiDlg* mainWindow, QString directory);
+
+    // Every picture was written and the window had connected.
+    bool succeeded() const { return ok_; }
+
+private:
+    void begin(bool connected);
+    void shootRestored();
+    void shootMaximised();
+    void shootRest();
+    bool save(const QPixmap& picture, const QString& name);
+
+    CDURarodiDlg* main_;
+    QString directory_;
+    bool started_ = false;
+    bool ok_ = true;
+};
+
+}  // namespace durarodi

@@ -1,0 +1,25 @@
+// The device information dialog.
+#include "config/ui/CDeviceInfoDlg.h"
+
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include "app/ProgramSettings.h"
+#include "config/PropertyLines.h"
+
+namespace durarodi {
+
+CDeviceInfoDlg::CDeviceInfoDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName("CDeviceInfoDlg");
+    setWindowTitle(QStringLiteral("设备信息"));
+    list_ = new QListWidget(this);
+    list_->setObjectName("infoList");
+    for (const std::string& line : deviceInformationLines(settings().deviceParams))
+        list_->addItem(QString::fromStdString(line));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(list_);
+    resize(280, 110);
+}
+
+}  // namespace durarodi
