@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "config/DeviceParameterBlock.h"
@@ -153,8 +155,32 @@ TEST(ParameterBlock, TextFieldsAreGbkWithoutTerminatorWhenFull) {
     EXPECT_EQ(titleText(b), "ABC");
 }
 
-TEST(ParameterBlock, LoggerTimeIsLocalCalendarTime) {
-    // The tests run with TZ=Asia/Shanghai (UTC+8, no daylight saving).
+// Pins the local zone to UTC+8 without daylight saving for the fixed times below, whatever
+// the environment says, and puts the previous zone back afterwards.
+class ShanghaiTime : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* zone = std::getenv("TZ");
+        hadZone_ = zone != nullptr;
+        if (hadZone_)
+            previous_ = zone;
+        setenv("TZ", "Asia/Shanghai", 1);
+        tzset();
+    }
+    void TearDown() override {
+        if (hadZone_)
+            setenv("TZ", previous_.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool hadZone_ = false;
+    std::string previous_;
+};
+
+TEST_F(ShanghaiTime, LoggerTimeIsLocalCalendarTime) {
     const LoggerTime t{24, 3, 5, 7, 8, 9};
     EXPECT_EQ(loggerTimeToTime(t), 1709593689);
     const LoggerTime back = loggerTimeFromTime(1709593689);
@@ -168,7 +194,7 @@ TEST(ParameterBlock, LoggerTimeIsLocalCalendarTime) {
     EXPECT_EQ(y2015.second, 59);
 }
 
-TEST(ParameterBlock, YearByteIsTakenModulo256) {
+TEST_F(ShanghaiTime, YearByteIsTakenModulo256) {
     EXPECT_EQ(loggerTimeFromTime(946655999).year, 255);  // 1999-12-31 23:59:59 local
     EXPECT_EQ(loggerTimeFromTime(946656000).year, 0);    // 2000-01-01 00:00:00 local
 }
