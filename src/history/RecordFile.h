@@ -76,6 +76,8 @@ SaveStatus saveRecordFile(const std::string& path, const HistoryStore& store,
 // store's record set (HistoryStore::adoptRecordSet: view window all rows, chart settings kept)
 // and `params`. On any failure both are untouched. Statistics, display limits and breakpoints
 // are taken as stored; channel numbers, types, units, limits and colours come from the block.
+// The store is replaced under storeLock, but the data-list filler reads without it: the caller
+// stops the worker first.
 OpenStatus openRecordFile(const std::string& path, HistoryStore& store,
                           DeviceParameterBlock& params);
 
