@@ -1,4 +1,5 @@
-// The command line's subcommand table: one row per subcommand, each implemented in a file of its own.
+// The command line's subcommand table: one row per subcommand, each implemented in a file of its
+// own.
 #pragma once
 
 #include <span>

@@ -14,10 +14,9 @@ namespace {
 
 const std::array kCommands{
     CliCommand{"help", "[COMMAND]", "list the subcommands, or explain one", "", runHelp},
-    CliCommand{"ports", "[--config FILE]",
-               "list the serial ports: COM number, a tab, the device path",
-               "Pins from the [Com_Devices] section of the configuration file are included.",
-               runPorts},
+    CliCommand{
+        "ports", "[--config FILE]", "list the serial ports: COM number, a tab, the device path",
+        "Pins from the [Com_Devices] section of the configuration file are included.", runPorts},
     CliCommand{"info", "(--port N | --device PATH) [--config FILE]",
                "connect to a logger and print its properties and device information",
                "--port N      the logger on COM N (numbered as `ports` shows)\n"
@@ -39,7 +38,9 @@ const std::array kCommands{
 
 }  // namespace
 
-std::span<const CliCommand> cliCommands() { return kCommands; }
+std::span<const CliCommand> cliCommands() {
+    return kCommands;
+}
 
 const CliCommand* findCliCommand(std::string_view name) {
     for (const CliCommand& command : kCommands) {

@@ -22,8 +22,8 @@ const OptionSpec* findSpec(std::initializer_list<OptionSpec> specs, std::string_
 
 }  // namespace
 
-bool parseOptions(const Arguments& arguments, std::initializer_list<OptionSpec> specs,
-                  Options& out, std::string& error) {
+bool parseOptions(const Arguments& arguments, std::initializer_list<OptionSpec> specs, Options& out,
+                  std::string& error) {
     out.clear();
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -32,7 +32,8 @@ bool parseOptions(const Arguments& arguments, std::initializer_list<OptionSpec> 
             return false;
         }
         const size_t equals = argument.find('=');
-        const std::string name = argument.substr(2, equals == std::string::npos ? equals : equals - 2);
+        const std::string name =
+            argument.substr(2, equals == std::string::npos ? equals : equals - 2);
         const OptionSpec* spec = findSpec(specs, name);
         if (spec == nullptr) {
             error = "unknown option --" + name;

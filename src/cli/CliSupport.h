@@ -24,8 +24,8 @@ using Options = std::vector<std::pair<std::string, std::string>>;
 
 // Reads "--name VALUE", "--name=VALUE" and "--flag" forms. Fails (with a message) on an unknown
 // option, a missing or unexpected value, or a positional argument.
-bool parseOptions(const Arguments& arguments, std::initializer_list<OptionSpec> specs,
-                  Options& out, std::string& error);
+bool parseOptions(const Arguments& arguments, std::initializer_list<OptionSpec> specs, Options& out,
+                  std::string& error);
 // The last value given for an option, or "" (and false) when it was not given.
 bool lastOption(const Options& options, std::string_view name, std::string& value);
 

@@ -30,8 +30,8 @@ int runHelp(const CliCommand& self, const Arguments& arguments) {
     const CliCommand* command = findCliCommand(arguments[0]);
     if (command == nullptr)
         return usageError(self, "unknown command \"" + arguments[0] + "\"");
-    std::printf("%s\n%.*s\n", usageLine(*command).c_str(), static_cast<int>(command->summary.size()),
-                command->summary.data());
+    std::printf("%s\n%.*s\n", usageLine(*command).c_str(),
+                static_cast<int>(command->summary.size()), command->summary.data());
     if (!command->details.empty())
         std::printf("\n%.*s\n", static_cast<int>(command->details.size()), command->details.data());
     return kExitOk;

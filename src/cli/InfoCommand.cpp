@@ -34,8 +34,7 @@ int chosenPort(const Options& options, std::string& error) {
         return -1;  // pinned after the configuration is read
     int number = 0;
     auto [end, failure] = std::from_chars(port.data(), port.data() + port.size(), number);
-    if (failure != std::errc() || end != port.data() + port.size() || number < 1 ||
-        number > 256) {
+    if (failure != std::errc() || end != port.data() + port.size() || number < 1 || number > 256) {
         error = "--port takes a COM number from 1 to 256";
         return 0;
     }

@@ -16,7 +16,9 @@ extern char** environ;
 
 namespace durarodi::testing_support {
 
-inline std::string cliPath() { return std::string(DURARODI_BIN_DIR) + "/durarodi-cli"; }
+inline std::string cliPath() {
+    return std::string(DURARODI_BIN_DIR) + "/durarodi-cli";
+}
 
 struct CliResult {
     int exitCode = -1;  // -1 when the child did not exit normally (a crash)

@@ -19,7 +19,9 @@ using testing_support::runCli;
 
 constexpr const char* kConnectFailed = "设备联机失败，请检查通信情况";
 
-std::string tempPath(const std::string& name) { return ::testing::TempDir() + "/" + name; }
+std::string tempPath(const std::string& name) {
+    return ::testing::TempDir() + "/" + name;
+}
 
 std::string writeFile(const std::string& name, const std::string& text) {
     const std::string path = tempPath(name);
@@ -28,7 +30,9 @@ std::string writeFile(const std::string& name, const std::string& text) {
 }
 
 // A configuration file that does not exist: the defaults, whatever lies beside the binary.
-std::string noConfig() { return tempPath("cli-test-no-config.ini"); }
+std::string noConfig() {
+    return tempPath("cli-test-no-config.ini");
+}
 
 // `emulate` in the background; stopped with `stopSignal` at the end, which must end it cleanly.
 class Emulator {
@@ -60,9 +64,9 @@ TEST(Cli, HelpListsEverySubcommandAndExplainsOne) {
         EXPECT_NE(all.out.find("\n  " + std::string(name) + " "), std::string::npos) << name;
     CliResult info = runCli({"help", "info"});
     EXPECT_EQ(info.exitCode, 0);
-    EXPECT_EQ(info.out.rfind("usage: durarodi-cli info (--port N | --device PATH) [--config FILE]\n",
-                             0),
-              0u)
+    EXPECT_EQ(
+        info.out.rfind("usage: durarodi-cli info (--port N | --device PATH) [--config FILE]\n", 0),
+        0u)
         << info.out;
 }
 
@@ -210,8 +214,8 @@ TEST(Cli, InfoOnAMissingDeviceFailsWithTheConnectMessageAndTheReason) {
     const std::string missing = tempPath("no-such-serial-device");
     CliResult result = runCli({"info", "--device", missing});
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.err, std::string(kConnectFailed) + "\ncannot open " + missing +
-                              ": no such device\n");
+    EXPECT_EQ(result.err,
+              std::string(kConnectFailed) + "\ncannot open " + missing + ": no such device\n");
     EXPECT_TRUE(result.out.empty());
 }
 
@@ -228,14 +232,15 @@ TEST(Cli, InfoTellsASilentLoggerFromABadAnswer) {
         Emulator emulator({"--fault", c.fault});
         CliResult result = runCli({"info", "--device", emulator.path(), "--config", noConfig()});
         EXPECT_EQ(result.exitCode, 2) << c.fault;
-        EXPECT_EQ(result.err, std::string(kConnectFailed) + "\n" + c.reason + " (" +
-                                  emulator.path() + ")\n");
+        EXPECT_EQ(result.err,
+                  std::string(kConnectFailed) + "\n" + c.reason + " (" + emulator.path() + ")\n");
         EXPECT_TRUE(result.out.empty()) << c.fault;
     }
 }
 
 TEST(Cli, EmulateRefusesAStateFileItCannotUse) {
-    const std::string broken = writeFile("cli-test-broken-state.ini", "[logger]\ncapacity = lots\n");
+    const std::string broken =
+        writeFile("cli-test-broken-state.ini", "[logger]\ncapacity = lots\n");
     for (const std::string& path : {tempPath("no-such-state.ini"), broken}) {
         CliResult result = runCli({"emulate", "--state", path});
         EXPECT_EQ(result.exitCode, 2) << path;

@@ -8,8 +8,8 @@
 
 #include "config/DeviceCommands.h"
 #include "device/CSerialPort.h"
-#include "device/Commands.h"
 #include "device/Clock.h"
+#include "device/Commands.h"
 #include "device/Frame.h"
 #include "device/Transaction.h"
 #include "device/sim/LoggerEmulator.h"

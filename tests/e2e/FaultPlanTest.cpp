@@ -58,8 +58,8 @@ TEST(FaultPlan, CountsOnlyTheRequestsARuleMatches) {
     for (uint8_t code : {0x01, 0x02, 0x02, 0x06, 0x02, 0x02})
         hits.push_back(plan.strike(code));
     using F = FaultKind;
-    EXPECT_EQ(hits, (std::vector<std::vector<F>>{
-                        {}, {F::Pieces}, {}, {}, {F::NoAnswer}, {F::NoAnswer}}));
+    EXPECT_EQ(hits,
+              (std::vector<std::vector<F>>{{}, {F::Pieces}, {}, {}, {F::NoAnswer}, {F::NoAnswer}}));
     plan.clear();
     EXPECT_TRUE(plan.strike(0x02).empty());
 }
@@ -82,7 +82,9 @@ struct CorruptCase {
     int announced;  // announcedFrameLength of the result
 };
 
-void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CorruptCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FaultDamage : public testing::TestWithParam<CorruptCase> {};
 
@@ -116,7 +118,8 @@ TEST(FaultDamage, ErrorBitAndWrongEchoKeepAValidChecksum) {
     for (FaultKind kind : {F::ErrorBit, F::WrongEcho}) {
         Bytes answer = buildResponse(0x02, Bytes(19, 0x11));
         FaultPlan::corrupt(answer, {kind});
-        EXPECT_EQ(answer[answer.size() - 2], frameChecksum(std::span(answer).first(answer.size() - 2)));
+        EXPECT_EQ(answer[answer.size() - 2],
+                  frameChecksum(std::span(answer).first(answer.size() - 2)));
         EXPECT_NE(answer[2], 0x02);
         EXPECT_EQ((answer[2] & 0x80) != 0, kind == F::ErrorBit);
     }

@@ -41,14 +41,17 @@ public:
     }
     bool ok() const { return fd_ >= 0; }
 
-    void send(const Bytes& bytes) { ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    void send(const Bytes& bytes) {
+        ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
 
     // Reads until `count` bytes came or `limit` passed.
     Bytes receive(size_t count, std::chrono::milliseconds limit) {
         Bytes got;
         const auto deadline = Clock::now() + limit;
         while (got.size() < count) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0)
                 break;
             pollfd p{fd_, POLLIN, 0};
@@ -136,7 +139,7 @@ TEST_F(LoggerEmulatorPty, PiecesArriveSeparatelyAndAssembleIntoTheFrame) {
     PtyClient client(emulator.devicePath());
     emulator.addFault(*parseFaultRule("pieces"));
     client.send(kReadBlock);
-    Bytes first = client.receive(113, 100ms);
+    Bytes first = client.receive(113, 50ms);
     EXPECT_GT(first.size(), 0u);
     EXPECT_LT(first.size(), 113u) << "the answer came in one piece";
     Bytes rest = client.receive(113 - first.size(), 2000ms);

@@ -35,11 +35,11 @@ struct LengthCase {
 TEST(LoggerResponder, ReadsAnswerValidFramesOfTheCatalogueLengths) {
     // Two channels on: real-time answers are 2k + 12 = 16 bytes.
     const LengthCase cases[] = {
-        {Command::ReadParameterBlock, {}, 113},   {Command::ReadChannelSettings, {1}, 26},
-        {Command::ReadRealTimeValues, {0}, 16},   {Command::ReadDeviceInformation, {}, 31},
-        {Command::ReadHistoryBlockCount, {}, 9},  {Command::ReadAlarmSmsNumbers, {}, 41},
-        {Command::ReadAlarmSmsInterval, {}, 11},  {Command::SetTemperatureType, {17}, 8},
-        {Command::StopRecording, {}, 7},          {Command::WriteDisplayRefresh, {1}, 7},
+        {Command::ReadParameterBlock, {}, 113},  {Command::ReadChannelSettings, {1}, 26},
+        {Command::ReadRealTimeValues, {0}, 16},  {Command::ReadDeviceInformation, {}, 31},
+        {Command::ReadHistoryBlockCount, {}, 9}, {Command::ReadAlarmSmsNumbers, {}, 41},
+        {Command::ReadAlarmSmsInterval, {}, 11}, {Command::SetTemperatureType, {17}, 8},
+        {Command::StopRecording, {}, 7},         {Command::WriteDisplayRefresh, {1}, 7},
     };
     for (const LengthCase& c : cases) {
         LoggerState state = smallLogger();
@@ -68,14 +68,14 @@ TEST(LoggerResponder, ChannelSettingsPlaceEachFieldAtItsOffset) {
     auto answer = ask(state, Command::ReadChannelSettings, {1});
     ASSERT_TRUE(answer);
     const Bytes& r = *answer;
-    EXPECT_EQ(r[6], 1);                                     // type
-    EXPECT_EQ(r[7], 1);                                     // unit
-    EXPECT_EQ(static_cast<int16_t>(be16(&r[10])), -400);    // range lower
-    EXPECT_EQ(static_cast<int16_t>(be16(&r[12])), 850);     // range upper
-    EXPECT_EQ(r[18], 1);                                    // alarm on
-    EXPECT_EQ(r[20], 0xFF);                                 // alarm lower -12.5, big-endian
+    EXPECT_EQ(r[6], 1);                                   // type
+    EXPECT_EQ(r[7], 1);                                   // unit
+    EXPECT_EQ(static_cast<int16_t>(be16(&r[10])), -400);  // range lower
+    EXPECT_EQ(static_cast<int16_t>(be16(&r[12])), 850);   // range upper
+    EXPECT_EQ(r[18], 1);                                  // alarm on
+    EXPECT_EQ(r[20], 0xFF);                               // alarm lower -12.5, big-endian
     EXPECT_EQ(r[21], 0x83);
-    EXPECT_EQ(static_cast<int16_t>(be16(&r[22])), 80);      // alarm upper
+    EXPECT_EQ(static_cast<int16_t>(be16(&r[22])), 80);  // alarm upper
     auto third = ask(state, Command::ReadChannelSettings, {3});
     ASSERT_TRUE(third);
     EXPECT_EQ((*third)[6], 2);
@@ -174,8 +174,8 @@ TEST(LoggerResponder, HistoryBlocksCarryEveryRecordOnceWithinSixHundredBytes) {
         state.history.clear();
         for (int i = 0; i < 130; ++i) {
             HistoryRecord r;
-            r.time = LoggerTime{24, 4, static_cast<uint8_t>(1 + i / 60), 0,
-                                static_cast<uint8_t>(i % 60), 0};
+            r.time = LoggerTime{
+                24, 4, static_cast<uint8_t>(1 + i / 60), 0, static_cast<uint8_t>(i % 60), 0};
             for (int k = 0; k < 8; ++k)
                 r.raw[static_cast<size_t>(k)] = static_cast<uint16_t>(i * 8 + k);
             state.history.push_back(r);
@@ -208,16 +208,21 @@ TEST(LoggerResponder, IgnoresUnknownAndMalformedRequests) {
         {"channel 0", request(Command::ReadChannelSettings, {0}), {}},
         {"channel 9", request(Command::ReadChannelSettings, {9}), {}},
         {"parameter block with a payload", request(Command::ReadParameterBlock, {1}), {}},
-        {"alarm limits for one channel of two", request(Command::WriteAlarmLimits, Bytes(5, 0)), {}},
+        {"alarm limits for one channel of two",
+         request(Command::WriteAlarmLimits, Bytes(5, 0)),
+         {}},
         {"clock month 13", request(Command::SetClock, {24, 13, 1, 0, 0, 0}), {}},
         {"start mode of 2 bytes", request(Command::WriteStartMode, {2, 1}), {}},
         {"stop mode with a bad time", request(Command::WriteStopMode, {2, 24, 5, 1, 24, 0, 0}), {}},
         {"record interval 0", request(Command::WriteRecordInterval, {0, 0, 0, 0}), {}},
-        {"four SMS numbers", request(Command::WriteAlarmSmsNumbers, [] {
-             Bytes p(34, 0);
-             p[0] = 4;
-             return p;
-         }()), {}},
+        {"four SMS numbers",
+         request(Command::WriteAlarmSmsNumbers,
+                 [] {
+                     Bytes p(34, 0);
+                     p[0] = 4;
+                     return p;
+                 }()),
+         {}},
         {"SMS read without the SMS function", request(Command::ReadAlarmSmsNumbers),
          [](LoggerState& s) { s.params.smsAlarmAvailable = 0; }},
         {"too short", Bytes{0x3C, 0x00, 0x01}, {}},
@@ -239,7 +244,9 @@ struct WriteCase {
     std::function<bool(const LoggerState&)> changed;
 };
 
-void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LoggerWrites : public testing::TestWithParam<WriteCase> {};
 
@@ -276,32 +283,49 @@ INSTANTIATE_TEST_SUITE_P(
                       return std::string(s.params.userName) == "Owner" &&
                              std::string(s.params.title, 7) == "Store 7";
                   }},
-        WriteCase{"display_refresh", Command::WriteDisplayRefresh, {0x80},
+        WriteCase{"display_refresh",
+                  Command::WriteDisplayRefresh,
+                  {0x80},
                   [](const LoggerState& s) { return s.params.displayRefresh == 0x80; }},
-        WriteCase{"record_interval", Command::WriteRecordInterval, {0x00, 0x01, 0x51, 0x7F},
+        WriteCase{"record_interval",
+                  Command::WriteRecordInterval,
+                  {0x00, 0x01, 0x51, 0x7F},
                   [](const LoggerState& s) { return recordIntervalOf(s.params) == 86399u; }},
-        WriteCase{"record_mode", Command::WriteRecordMode, {0},
+        WriteCase{"record_mode",
+                  Command::WriteRecordMode,
+                  {0},
                   [](const LoggerState& s) { return s.params.recordMode == 0; }},
-        WriteCase{"start_mode", Command::WriteStartMode, {3},
+        WriteCase{"start_mode",
+                  Command::WriteStartMode,
+                  {3},
                   [](const LoggerState& s) { return s.params.startMode == 3; }},
-        WriteCase{"timed_start", Command::WriteStartMode, {2, 24, 6, 2, 9, 30, 0},
+        WriteCase{"timed_start",
+                  Command::WriteStartMode,
+                  {2, 24, 6, 2, 9, 30, 0},
                   [](const LoggerState& s) {
                       return s.params.startMode == 2 && s.params.timedStartTime.month == 6 &&
                              s.params.timedStartTime.minute == 30;
                   }},
-        WriteCase{"stop_mode", Command::WriteStopMode, {5},
+        WriteCase{"stop_mode",
+                  Command::WriteStopMode,
+                  {5},
                   [](const LoggerState& s) { return s.params.stopMode == 5; }},
-        WriteCase{"timed_stop", Command::WriteStopMode, {2, 25, 1, 31, 23, 59, 58},
+        WriteCase{"timed_stop",
+                  Command::WriteStopMode,
+                  {2, 25, 1, 31, 23, 59, 58},
                   [](const LoggerState& s) {
                       return s.params.stopMode == 2 && s.params.timedStopTime.year == 25 &&
                              s.params.timedStopTime.second == 58;
                   }},
-        WriteCase{"stop_count", Command::WriteStopMode, {4, 0xFF, 0xFF},
+        WriteCase{"stop_count",
+                  Command::WriteStopMode,
+                  {4, 0xFF, 0xFF},
                   [](const LoggerState& s) {
                       return s.params.stopMode == 4 && stopCountOf(s.params) == 65535;
                   }},
         // Entries go to the channels on in order (1 and 3): switch, LOWER, then UPPER.
-        WriteCase{"alarm_limits", Command::WriteAlarmLimits,
+        WriteCase{"alarm_limits",
+                  Command::WriteAlarmLimits,
                   {0, 0xFF, 0x85, 0x00, 0x7B, 1, 0x00, 0x0A, 0x03, 0x20},
                   [](const LoggerState& s) {
                       return s.channels[0].alarmEnabled == 0 && s.channels[0].alarmLower == -123 &&
@@ -314,9 +338,13 @@ INSTANTIATE_TEST_SUITE_P(
                              std::string(s.smsNumbers[1].data(), 11) == "13800000003" &&
                              s.smsNumbers[2] == std::array<char, 11>{};
                   }},
-        WriteCase{"sms_interval", Command::WriteAlarmSmsInterval, {0, 0, 0x02, 0x58},
+        WriteCase{"sms_interval",
+                  Command::WriteAlarmSmsInterval,
+                  {0, 0, 0x02, 0x58},
                   [](const LoggerState& s) { return s.smsIntervalSeconds == 600; }},
-        WriteCase{"stop_recording", Command::StopRecording, {},
+        WriteCase{"stop_recording",
+                  Command::StopRecording,
+                  {},
                   [](const LoggerState& s) {
                       return s.params.workState == 0 && s.params.stopReason == 4;
                   }}),
@@ -376,9 +404,9 @@ TEST(LoggerResponder, TemperatureTypeSwitchesTemperatureChannelsToTheOtherScale)
     EXPECT_EQ((*answer)[5], 170);
     EXPECT_EQ(state.temperatureType, 170);
     const EmulatedChannel& t = state.channels[0];
-    EXPECT_EQ(t.unit, 32);          // ℉
-    EXPECT_EQ(t.rangeLower, -400);  // -40 ℃ is -40 ℉
-    EXPECT_EQ(t.alarmUpper, 464);   // 8 ℃ = 46.4 ℉
+    EXPECT_EQ(t.unit, 32);                    // ℉
+    EXPECT_EQ(t.rangeLower, -400);            // -40 ℃ is -40 ℉
+    EXPECT_EQ(t.alarmUpper, 464);             // 8 ℃ = 46.4 ℉
     EXPECT_EQ(t.liveReading, uint16_t(707));  // 21.5 ℃ = 70.7 ℉
     EXPECT_EQ(state.channels[2].unit, 4);     // humidity stays
     ASSERT_TRUE(ask(state, Command::SetTemperatureType, {17}));

@@ -147,8 +147,8 @@ TEST(DemoLoggerState, IsABelievableRecordingLogger) {
 
     int gaps = 0, errs = 0, outOfRange = 0;
     for (size_t i = 0; i < s.history.size(); ++i) {
-        if (i > 0 && loggerTimeToTime(s.history[i].time) -
-                             loggerTimeToTime(s.history[i - 1].time) != 60)
+        if (i > 0 &&
+            loggerTimeToTime(s.history[i].time) - loggerTimeToTime(s.history[i - 1].time) != 60)
             ++gaps;
         for (int k : on) {
             uint16_t raw = s.history[i].raw[static_cast<size_t>(k)];

@@ -19,8 +19,8 @@ Bytes join(std::initializer_list<Bytes> parts) {
     return all;
 }
 
-const Bytes kReadBlock = buildRequest(0x01);                 // 3C 00 01 00 02 3F 3E
-const Bytes kChannel3 = buildRequest(0x02, Bytes{0x03});     // 3C 00 02 00 03 03 44 3E
+const Bytes kReadBlock = buildRequest(0x01);              // 3C 00 01 00 02 3F 3E
+const Bytes kChannel3 = buildRequest(0x02, Bytes{0x03});  // 3C 00 02 00 03 03 44 3E
 const Bytes kStop = {0x3C, 0x00, 0x1D, 0x00, 0x02, 0x5B, 0x3E};
 
 TEST(RequestFramer, KnownRequestsMatchTheirWireBytes) {
@@ -35,7 +35,9 @@ struct FramingCase {
     size_t discarded;
 };
 
-void PrintTo(const FramingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FramingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RequestFramerCases : public testing::TestWithParam<FramingCase> {};
 
@@ -64,8 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A length beyond the longest request is junk, not a reason to wait for 4 KiB.
         FramingCase{"oversized_length", join({{0x3C, 0x00, 0x01, 0x10, 0x00}, kStop}), {kStop}, 5},
         FramingCase{"length_below_two", join({{0x3C, 0x00, 0x01, 0x00, 0x01}, kStop}), {kStop}, 5},
-        FramingCase{"wrong_end_byte", join({{0x3C, 0x00, 0x1D, 0x00, 0x02, 0x5B, 0x29}, kStop}),
-                    {kStop}, 7}),
+        FramingCase{"wrong_end_byte",
+                    join({{0x3C, 0x00, 0x1D, 0x00, 0x02, 0x5B, 0x29}, kStop}),
+                    {kStop},
+                    7}),
     [](const testing::TestParamInfo<FramingCase>& info) { return info.param.name; });
 
 TEST(RequestFramer, AssemblesARequestFedByteByByte) {

@@ -41,8 +41,8 @@ bool parseRange(std::string_view text, int& first, int& last) {
         last = first;
         return true;
     }
-    return parseInt(text.substr(0, dash), 10, first) &&
-           parseInt(text.substr(dash + 1), 10, last) && first >= 1 && last >= first;
+    return parseInt(text.substr(0, dash), 10, first) && parseInt(text.substr(dash + 1), 10, last) &&
+           first >= 1 && last >= first;
 }
 
 void rewriteChecksum(std::vector<uint8_t>& frame) {
@@ -162,8 +162,8 @@ bool FaultPlan::corrupt(std::vector<uint8_t>& response, const std::vector<FaultK
                 rewriteChecksum(response);
                 break;
             case FaultKind::WrongEcho:
-                response[2] = static_cast<uint8_t>((response[2] & 0x80) |
-                                                   ((response[2] + 1) & 0x7F));
+                response[2] =
+                    static_cast<uint8_t>((response[2] & 0x80) | ((response[2] + 1) & 0x7F));
                 rewriteChecksum(response);
                 break;
             case FaultKind::OversizedLength:

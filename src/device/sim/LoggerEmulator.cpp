@@ -40,7 +40,8 @@ constexpr int kWriteStallMs = 1000;
 
 SteadyClock::duration byteTimes(size_t count) {
     return std::chrono::duration_cast<SteadyClock::duration>(
-        std::chrono::duration<double, std::micro>(kByteTimeMicroseconds * static_cast<double>(count)));
+        std::chrono::duration<double, std::micro>(kByteTimeMicroseconds *
+                                                  static_cast<double>(count)));
 }
 
 int64_t pcClockNow() {
@@ -141,8 +142,8 @@ void LoggerEmulator::Impl::serve() {
         int timeout = -1;
         if (framer.hasPartial()) {
             auto left = lastByte + kPartialTimeout - SteadyClock::now();
-            timeout = static_cast<int>(std::max<int64_t>(
-                0, std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+            timeout = static_cast<int>(
+                std::max<int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(left).count()));
         }
         pollfd fds[2] = {{master, POLLIN, 0}, {wakeRead, POLLIN, 0}};
         int ready = ::poll(fds, 2, timeout);
@@ -190,8 +191,8 @@ void LoggerEmulator::Impl::handle(const std::vector<uint8_t>& frame,
     }
     if (!answer || !FaultPlan::corrupt(*answer, hits))
         return;
-    const bool pieces = std::find(hits.begin(), hits.end(), FaultKind::Pieces) != hits.end() &&
-                        pieceCount > 1;
+    const bool pieces =
+        std::find(hits.begin(), hits.end(), FaultKind::Pieces) != hits.end() && pieceCount > 1;
     // On a real line the request's last byte arrives its wire time after the first.
     const SteadyClock::time_point earliest = paced ? arrived + byteTimes(frame.size()) : arrived;
     send(*answer, earliest, pieces);
@@ -231,13 +232,14 @@ bool LoggerEmulator::Impl::writeAll(const uint8_t* data, size_t size) {
     return true;
 }
 
-bool LoggerEmulator::Impl::send(const std::vector<uint8_t>& bytes,
-                                SteadyClock::time_point earliest, bool pieces) {
+bool LoggerEmulator::Impl::send(const std::vector<uint8_t>& bytes, SteadyClock::time_point earliest,
+                                bool pieces) {
     const size_t parts = pieces ? static_cast<size_t>(std::max(1, options.pieceCount)) : 1;
     const size_t partSize = (bytes.size() + parts - 1) / parts;
     SteadyClock::time_point start = earliest;
     for (size_t from = 0; from < bytes.size(); from += partSize) {
-        if (from > 0 && !pause(SteadyClock::now() + std::chrono::milliseconds(options.piecePauseMs)))
+        if (from > 0 &&
+            !pause(SteadyClock::now() + std::chrono::milliseconds(options.piecePauseMs)))
             return false;
         const size_t to = std::min(bytes.size(), from + partSize);
         if (!paced) {
@@ -264,7 +266,9 @@ LoggerEmulator::LoggerEmulator(const LoggerState& state)
 LoggerEmulator::LoggerEmulator(const LoggerState& state, const EmulatorOptions& options)
     : impl_(std::make_unique<Impl>(state, options)) {}
 
-LoggerEmulator::~LoggerEmulator() { stop(); }
+LoggerEmulator::~LoggerEmulator() {
+    stop();
+}
 
 bool LoggerEmulator::start() {
     std::lock_guard<std::mutex> guard(impl_->lifeLock);
@@ -313,7 +317,9 @@ void LoggerEmulator::clearFaults() {
     impl_->faults.clear();
 }
 
-void LoggerEmulator::setPaced(bool paced) { impl_->paced = paced; }
+void LoggerEmulator::setPaced(bool paced) {
+    impl_->paced = paced;
+}
 
 std::vector<LoggedRequest> LoggerEmulator::requestLog() const {
     std::lock_guard<std::mutex> guard(impl_->logLock);
@@ -325,7 +331,9 @@ void LoggerEmulator::clearRequestLog() {
     impl_->log.clear();
 }
 
-size_t LoggerEmulator::discardedBytes() const { return impl_->discarded; }
+size_t LoggerEmulator::discardedBytes() const {
+    return impl_->discarded;
+}
 
 LoggerState LoggerEmulator::state() const {
     std::lock_guard<std::mutex> guard(impl_->lock);

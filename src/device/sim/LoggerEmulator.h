@@ -23,7 +23,7 @@ struct EmulatorOptions {
     // time after its arrival and its bytes go out in small chunks at 86.8 us per byte.
     bool paced = false;
     int pieceCount = 3;      // "pieces": the answer is cut into this many parts
-    int piecePauseMs = 120;  // "pieces": pause between two parts
+    int piecePauseMs = 100;  // "pieces": pause between two parts
 };
 
 // A request as the emulator received it.
@@ -37,18 +37,18 @@ struct LoggedRequest {
 // a hang-up. Every public member may be called from any thread.
 class LoggerEmulator {
 public:
-    LoggerEmulator();                           // the believable demo logger
+    LoggerEmulator();  // the believable demo logger
     explicit LoggerEmulator(const LoggerState& state);
     LoggerEmulator(const LoggerState& state, const EmulatorOptions& options);
-    ~LoggerEmulator();                          // stops serving
+    ~LoggerEmulator();  // stops serving
 
     LoggerEmulator(const LoggerEmulator&) = delete;
     LoggerEmulator& operator=(const LoggerEmulator&) = delete;
 
-    bool start();                               // opens the pty and starts serving
-    void stop();                                // stops serving and closes the pty
+    bool start();  // opens the pty and starts serving
+    void stop();   // stops serving and closes the pty
     bool running() const;
-    std::string devicePath() const;             // slave device, e.g. /dev/pts/5; empty if stopped
+    std::string devicePath() const;  // slave device, e.g. /dev/pts/5; empty if stopped
 
     // Faults in force from the next request on (counting of a new rule starts at that request).
     void addFault(const FaultRule& rule);

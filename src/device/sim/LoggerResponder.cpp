@@ -38,7 +38,9 @@ void appendBe32(Payload& out, uint32_t value) {
     appendBe16(out, static_cast<uint16_t>(value & 0xFFFF));
 }
 
-int16_t readBe16s(const uint8_t* bytes) { return static_cast<int16_t>(be16(bytes)); }
+int16_t readBe16s(const uint8_t* bytes) {
+    return static_cast<int16_t>(be16(bytes));
+}
 
 bool validLoggerTime(std::span<const uint8_t> t) {
     return t[1] >= 1 && t[1] <= 12 && t[2] >= 1 && t[2] <= 31 && t[3] <= 23 && t[4] <= 59 &&
@@ -158,7 +160,9 @@ void applySettings(LoggerState& state, int64_t pcNow) {
     }
 }
 
-bool smsAvailable(const LoggerState& state) { return state.params.smsAlarmAvailable != 0; }
+bool smsAvailable(const LoggerState& state) {
+    return state.params.smsAlarmAvailable != 0;
+}
 
 }  // namespace
 
@@ -326,7 +330,8 @@ std::optional<std::vector<uint8_t>> respondToRequest(LoggerState& state,
         case Command::ReadAlarmSmsInterval:
             if (size != 0 || !smsAvailable(state))
                 return std::nullopt;
-            return reply(Command::ReadAlarmSmsInterval, smsIntervalPayload(state.smsIntervalSeconds));
+            return reply(Command::ReadAlarmSmsInterval,
+                         smsIntervalPayload(state.smsIntervalSeconds));
     }
     return std::nullopt;
 }

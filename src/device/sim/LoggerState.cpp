@@ -40,7 +40,9 @@ std::vector<int> LoggerState::channelsOn() const {
     return on;
 }
 
-size_t LoggerState::recordSize() const { return 6 + 2 * channelsOn().size(); }
+size_t LoggerState::recordSize() const {
+    return 6 + 2 * channelsOn().size();
+}
 
 void LoggerState::syncRecordCount() {
     putBe32(params.recordCount, static_cast<uint32_t>(history.size()));
@@ -51,9 +53,10 @@ uint16_t LoggerState::curveReading(int k, int64_t t) const {
     const ChannelCurve& curve = channel.curve;
     LoggerTime local = loggerTimeFromTime(static_cast<time_t>(t));
     double hour = local.hour + local.minute / 60.0 + local.second / 3600.0;
-    double value = curve.base +
-                   curve.amplitude * std::cos(2.0 * std::numbers::pi * (hour - curve.peakHour) / 24.0) +
-                   curve.noise * jitter(noiseSeed, t, k);
+    double value =
+        curve.base +
+        curve.amplitude * std::cos(2.0 * std::numbers::pi * (hour - curve.peakHour) / 24.0) +
+        curve.noise * jitter(noiseSeed, t, k);
     double tenths = std::trunc(value * 10.0);
     // Keep clear of the no-value pair and inside what 16 bits carry.
     tenths = std::clamp(tenths, -32766.0, 32767.0);
@@ -95,9 +98,9 @@ void LoggerState::advance(int64_t pcNow) {
         return;
 
     const size_t capacity = static_cast<size_t>(std::max<int32_t>(capacityOf(params), 0));
-    int64_t next = history.empty() ? static_cast<int64_t>(loggerTimeToTime(params.startTime))
-                                   : static_cast<int64_t>(loggerTimeToTime(history.back().time)) +
-                                         interval;
+    int64_t next = history.empty()
+                       ? static_cast<int64_t>(loggerTimeToTime(params.startTime))
+                       : static_cast<int64_t>(loggerTimeToTime(history.back().time)) + interval;
     // A clock moved far ahead would otherwise be filled record by record; a memory holds at
     // most `capacity` of them anyway.
     const int64_t span = static_cast<int64_t>(capacity + 1) * interval;

@@ -27,8 +27,8 @@ struct ChannelCurve {
 
 // One channel as the read-channel-settings response carries it; limits in signed tenths.
 struct EmulatedChannel {
-    uint8_t type = 0;          // index into channelTypeNames
-    uint8_t unit = 0;          // unit table code
+    uint8_t type = 0;  // index into channelTypeNames
+    uint8_t unit = 0;  // unit table code
     int16_t rangeLower = 0;
     int16_t rangeUpper = 0;
     uint8_t alarmEnabled = 0;  // 1 = on
@@ -54,7 +54,7 @@ struct LoggerState {
     std::array<EmulatedChannel, kLoggerChannels> channels{};
     std::deque<HistoryRecord> history;
 
-    uint8_t smsCount = 0;                          // numbers stored, 0..3
+    uint8_t smsCount = 0;                              // numbers stored, 0..3
     std::array<std::array<char, 11>, 3> smsNumbers{};  // ASCII digits, unused bytes zero
     uint32_t smsIntervalSeconds = 0;
 

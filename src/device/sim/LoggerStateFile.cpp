@@ -49,7 +49,8 @@ std::vector<std::string_view> splitList(std::string_view s) {
     size_t from = 0;
     while (true) {
         size_t comma = s.find(',', from);
-        parts.push_back(trim(s.substr(from, comma == std::string_view::npos ? comma : comma - from)));
+        parts.push_back(
+            trim(s.substr(from, comma == std::string_view::npos ? comma : comma - from)));
         if (comma == std::string_view::npos)
             break;
         from = comma + 1;
@@ -138,8 +139,8 @@ bool parseDateTime(std::string_view s, LoggerTime& out) {
         fields[2] > 31 || fields[3] > 23 || fields[4] > 59 || fields[5] > 59)
         return false;
     out = LoggerTime{static_cast<uint8_t>(fields[0] - 2000), static_cast<uint8_t>(fields[1]),
-                     static_cast<uint8_t>(fields[2]), static_cast<uint8_t>(fields[3]),
-                     static_cast<uint8_t>(fields[4]), static_cast<uint8_t>(fields[5])};
+                     static_cast<uint8_t>(fields[2]),        static_cast<uint8_t>(fields[3]),
+                     static_cast<uint8_t>(fields[4]),        static_cast<uint8_t>(fields[5])};
     return true;
 }
 
@@ -174,8 +175,8 @@ template <typename T>
 Problem setInteger(const Entry& e, int64_t low, int64_t high, T& field) {
     int64_t value = 0;
     if (!parseInteger(e.value, low, high, value))
-        return bad(e, "expected an integer from " + std::to_string(low) + " to " +
-                          std::to_string(high));
+        return bad(
+            e, "expected an integer from " + std::to_string(low) + " to " + std::to_string(high));
     field = static_cast<T>(value);
     return {};
 }
@@ -232,14 +233,14 @@ Problem applyLoggerKey(LoggerState& state, const Entry& e) {
         return {};
     }
     if (k == "start_time" || k == "timed_start_time" || k == "timed_stop_time") {
-        LoggerTime& t = k == "start_time" ? p.startTime
+        LoggerTime& t = k == "start_time"         ? p.startTime
                         : k == "timed_start_time" ? p.timedStartTime
                                                   : p.timedStopTime;
         return parseDateTime(e.value, t) ? Problem{} : bad(e, "expected YYYY-MM-DD HH:MM:SS");
     }
     if (k == "model")
         return parseFixedText(e.value, p.model, sizeof p.model) ? Problem{}
-                                                                 : bad(e, "at most 9 characters");
+                                                                : bad(e, "at most 9 characters");
     if (k == "serial_number")
         return parseFixedText(e.value, p.serialNumber, sizeof p.serialNumber)
                    ? Problem{}
@@ -315,9 +316,8 @@ Problem applySmsKey(LoggerState& state, const Entry& e) {
     state.smsNumbers = {};
     for (size_t i = 0; i < parts.size(); ++i) {
         if (parts[i].empty() || parts[i].size() > 11 ||
-            !std::all_of(parts[i].begin(), parts[i].end(), [](char ch) {
-                return ch >= '0' && ch <= '9';
-            }))
+            !std::all_of(parts[i].begin(), parts[i].end(),
+                         [](char ch) { return ch >= '0' && ch <= '9'; }))
             return bad(e, "numbers are up to 11 digits");
         std::memcpy(state.smsNumbers[i].data(), parts[i].data(), parts[i].size());
     }
@@ -411,9 +411,8 @@ Problem splitSections(std::string_view text, std::vector<Section>& sections) {
             return Problem{number, "expected key = value"};
         if (sections.empty())
             return Problem{number, "key outside a section"};
-        sections.back().entries.push_back(
-            {number, std::string(trim(line.substr(0, equals))),
-             std::string(trim(line.substr(equals + 1)))});
+        sections.back().entries.push_back({number, std::string(trim(line.substr(0, equals))),
+                                           std::string(trim(line.substr(equals + 1)))});
     }
     return {};
 }
@@ -482,8 +481,7 @@ bool parseLoggerState(std::string_view text, int64_t pcNow, LoggerState& out, st
     return true;
 }
 
-bool loadLoggerState(const std::string& path, int64_t pcNow, LoggerState& out,
-                     std::string& error) {
+bool loadLoggerState(const std::string& path, int64_t pcNow, LoggerState& out, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read " + path;

@@ -16,7 +16,6 @@ namespace durarodi {
 bool parseLoggerState(std::string_view text, int64_t pcNow, LoggerState& out, std::string& error);
 
 // Same, from a file (UTF-8).
-bool loadLoggerState(const std::string& path, int64_t pcNow, LoggerState& out,
-                     std::string& error);
+bool loadLoggerState(const std::string& path, int64_t pcNow, LoggerState& out, std::string& error);
 
 }  // namespace durarodi
