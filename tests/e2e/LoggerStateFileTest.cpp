@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "device/sim/LoggerStateFile.h"
@@ -193,6 +194,26 @@ TEST(LoggerStateFile, LoadsFromAFileAndReportsAMissingOne) {
     std::remove(path.c_str());
     EXPECT_FALSE(loadLoggerState(path, kSmallLoggerNow, s, error));
     EXPECT_NE(error.find(path), std::string::npos);
+}
+
+TEST(LoggerStateFile, TheReadmeExampleIsAValidStateFile) {
+    std::ifstream readme(std::string(DURARODI_TEST_DATA_DIR) + "/../../README.md");
+    ASSERT_TRUE(readme);
+    std::stringstream text;
+    text << readme.rdbuf();
+    const std::string all = text.str();
+    const size_t start = all.find("```ini\n");
+    ASSERT_NE(start, std::string::npos);
+    const size_t end = all.find("```", start + 7);
+    const std::string example = all.substr(start + 7, end - start - 7);
+    LoggerState s;
+    std::string error;
+    ASSERT_TRUE(parseLoggerState(example, kSmallLoggerNow, s, error)) << error;
+    // Comments after values are not part of them.
+    EXPECT_EQ(gbkToUtf8(s.params.userName, 30), "二号冷库");
+    EXPECT_EQ(s.params.channelMask, 0x81);
+    EXPECT_EQ(s.history.size(), 4201u);
+    EXPECT_EQ(s.history[12].raw[0], kErrReading);
 }
 
 }  // namespace

@@ -386,7 +386,8 @@ Problem applyHistory(LoggerState& state, const Section& section, int64_t pcNow) 
 }
 
 // Splits the text into sections of key = value entries. Lines starting with '#' or ';' are
-// comments; a key may repeat (history records).
+// comments, and so is the rest of a line from a '#' after white space; a key may repeat (history
+// records).
 Problem splitSections(std::string_view text, std::vector<Section>& sections) {
     int number = 0;
     size_t from = 0;
@@ -400,6 +401,9 @@ Problem splitSections(std::string_view text, std::vector<Section>& sections) {
             line = trim(line.substr(3));
         if (line.empty() || line[0] == '#' || line[0] == ';')
             continue;
+        const size_t comment = std::min(line.find(" #"), line.find("\t#"));
+        if (comment != std::string_view::npos)
+            line = trim(line.substr(0, comment));
         if (line.front() == '[') {
             if (line.back() != ']')
                 return Problem{number, "unclosed section name"};
