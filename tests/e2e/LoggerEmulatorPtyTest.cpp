@@ -115,6 +115,18 @@ TEST_F(LoggerEmulatorPty, SkipsJunkAndDamagedFramesAndAnswersTheValidOne) {
     EXPECT_EQ(emulator.discardedBytes(), 3 + damaged.size());
 }
 
+TEST_F(LoggerEmulatorPty, ARequestBehindAnAbandonedFrameIsAnsweredOnceTheLineGoesQuiet) {
+    // The head of a 67-byte request whose body never comes, then a whole request: the emulator
+    // must give up the head rather than wait for 55 more bytes forever.
+    PtyClient client(emulator.devicePath());
+    Bytes stream = {0x3C, 0x00, 0x11, 0x00, 0x3E};
+    stream.insert(stream.end(), kReadBlock.begin(), kReadBlock.end());
+    client.send(stream);
+    EXPECT_TRUE(checkResponse(client.receive(113, 2000ms), 0x01));
+    ASSERT_EQ(emulator.requestLog().size(), 1u);
+    EXPECT_EQ(emulator.requestLog()[0].frame, kReadBlock);
+}
+
 TEST_F(LoggerEmulatorPty, FaultsSetAtRunTimeStrikeTheirCommandOnly) {
     PtyClient client(emulator.devicePath());
     emulator.addFault(*parseFaultRule("wrong checksum:0x01"));
