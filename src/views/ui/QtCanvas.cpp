@@ -2,7 +2,10 @@
 #include "views/ui/QtCanvas.h"
 
 #include <QFontMetrics>
+#include <QLineF>
 #include <QString>
+#include <algorithm>
+#include <cstdlib>
 
 namespace durarodi {
 
@@ -24,6 +27,31 @@ QPen toQPen(const Pen& pen) {
              Qt::MiterJoin);
     out.setCosmetic(true);
     return out;
+}
+
+// Qt draws a one-pixel flat-capped line over the pixels from the lower to the higher end of its
+// longer axis, leaving out the higher end whichever way the line runs; a raster device context
+// starts at the start point and leaves out the end point. A line that runs toward lower
+// coordinates is therefore moved back along itself by one pixel of its longer axis: an upright
+// or level line then covers exactly its start and not its end. A slanted one keeps its slope,
+// but Qt's rounding may then miss its start pixel, which drawSegment adds.
+QLineF deviceLine(QPoint from, QPoint to, bool* slantedBackwards) {
+    const int dx = to.x() - from.x();
+    const int dy = to.y() - from.y();
+    const int major = std::max(std::abs(dx), std::abs(dy));
+    const bool backwards = std::abs(dy) > std::abs(dx) ? dy < 0 : dx < 0;
+    QLineF line{QPointF(from), QPointF(to)};
+    *slantedBackwards = backwards && dx != 0 && dy != 0;
+    if (backwards && major > 0)
+        line.translate(-static_cast<double>(dx) / major, -static_cast<double>(dy) / major);
+    return line;
+}
+
+void drawSegment(QPainter& painter, QPoint from, QPoint to) {
+    bool slantedBackwards = false;
+    painter.drawLine(deviceLine(from, to, &slantedBackwards));
+    if (slantedBackwards)
+        painter.drawPoint(from);
 }
 
 QString toQString(std::string_view text) {
@@ -73,24 +101,24 @@ void QtCanvas::moveTo(int x, int y) {
 void QtCanvas::lineTo(int x, int y) {
     const QPoint to(x, y);
     if (to != position_)
-        painter_.drawLine(position_, to);
+        drawSegment(painter_, position_, to);
     position_ = to;
 }
 
 void QtCanvas::polyline(const CanvasPoint* points, size_t count) {
     if (count == 0)
         return;
-    // Repeated points would be zero-length segments: leave them out.
-    scratch_.clear();
-    scratch_.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
+    // One drawLine per segment, each with lineTo's pixels: Qt's own polyline fills in turning
+    // points, and its drawLines carries state from one line to the next. Repeated points would
+    // be zero-length segments and are left out.
+    QPoint at(points[0].x, points[0].y);
+    for (size_t i = 1; i < count; ++i) {
         const QPoint p(points[i].x, points[i].y);
-        if (scratch_.empty() || scratch_.back() != p)
-            scratch_.push_back(p);
+        if (p != at)
+            drawSegment(painter_, at, p);
+        at = p;
     }
-    if (scratch_.size() >= 2)
-        painter_.drawPolyline(scratch_.data(), static_cast<int>(scratch_.size()));
-    position_ = scratch_.back();
+    position_ = at;
 }
 
 void QtCanvas::setFont(const FontSpec& spec) {

@@ -3,8 +3,8 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QLineF>
 #include <QPoint>
-#include <vector>
 
 #include "views/Canvas.h"
 
@@ -13,8 +13,10 @@ namespace durarodi {
 // QColor of a 0x00BBGGRR colour value.
 QColor toQColor(Colour colour);
 
-// Lines use a cosmetic pen with flat caps, so a line leaves out its end pixel as lineTo promises;
-// a zero-length line is skipped. Dotted is Qt::DotLine, dashed Qt::DashLine. No antialiasing.
+// Lines use a cosmetic pen with flat caps and are drawn so that a line covers its start pixel and
+// leaves out its end pixel, as lineTo promises (exactly for upright and level lines, within a
+// pixel at the start of slanted ones); a zero-length line is skipped. Dotted is Qt::DotLine,
+// dashed Qt::DashLine. No antialiasing.
 // The painter must stay active for the canvas's lifetime; its state is restored on destruction.
 class QtCanvas : public Canvas {
 public:
@@ -40,7 +42,6 @@ private:
 
     QPainter& painter_;
     QPoint position_;
-    std::vector<QPoint> scratch_;
 };
 
 }  // namespace durarodi

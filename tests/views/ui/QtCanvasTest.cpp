@@ -1,0 +1,209 @@
+// The QPainter canvas keeps the raster-device semantics the chart code relies on.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+#include "views/ui/QtCanvas.h"
+
+namespace durarodi {
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+
+QImage paint(int w, int h, const std::function<void(Canvas&)>& draw) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QtCanvas canvas(painter);
+    draw(canvas);
+    return image;
+}
+
+// The pixels of row y (or column x) that are not white, as a string of '#' and '.'.
+std::string row(const QImage& image, int y) {
+    std::string s;
+    for (int x = 0; x < image.width(); ++x)
+        s += image.pixel(x, y) == kWhite ? '.' : '#';
+    return s;
+}
+
+TEST(QtCanvas, LineToLeavesOutTheEndPixelWithTheDefaultBlackPen) {
+    const QImage image = paint(12, 4, [](Canvas& c) {
+        c.moveTo(1, 1);
+        c.lineTo(10, 1);
+        c.lineTo(10, 3);  // continues from the current position
+    });
+    EXPECT_EQ(row(image, 1), ".##########.");  // 1..9 from the first line, 10 from the second
+    EXPECT_EQ(row(image, 2), "..........#.");
+    EXPECT_EQ(row(image, 3), "............");
+    EXPECT_EQ(image.pixel(5, 1), qRgb(0, 0, 0));
+}
+
+TEST(QtCanvas, EveryDirectionCoversItsStartAndLeavesOutItsEnd) {
+    struct Case {
+        CanvasPoint from, to;
+    };
+    for (const Case& c : {Case{{2, 5}, {9, 5}}, Case{{9, 5}, {2, 5}}, Case{{5, 2}, {5, 9}},
+                          Case{{5, 9}, {5, 2}}}) {
+        const QImage image = paint(12, 12, [&](Canvas& canvas) {
+            canvas.moveTo(c.from.x, c.from.y);
+            canvas.lineTo(c.to.x, c.to.y);
+        });
+        int drawn = 0;
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x)
+                drawn += image.pixel(x, y) != kWhite;
+        EXPECT_EQ(drawn, 7);
+        EXPECT_NE(image.pixel(c.from.x, c.from.y), kWhite) << c.from.x << "," << c.from.y;
+        EXPECT_EQ(image.pixel(c.to.x, c.to.y), kWhite) << c.to.x << "," << c.to.y;
+    }
+    // Slanted lines in every octant: the start in, the end out, one or two pixels per step of
+    // the longer axis.
+    for (int dx = -5; dx <= 5; ++dx) {
+        for (int dy = -5; dy <= 5; ++dy) {
+            if (dx == 0 && dy == 0)
+                continue;
+            const QImage image = paint(20, 20, [&](Canvas& canvas) {
+                canvas.moveTo(10, 10);
+                canvas.lineTo(10 + dx, 10 + dy);
+            });
+            int drawn = 0;
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 20; ++x)
+                    drawn += image.pixel(x, y) != kWhite;
+            const int steps = std::max(std::abs(dx), std::abs(dy));
+            EXPECT_GE(drawn, steps) << dx << "," << dy;
+            EXPECT_LE(drawn, steps + 1) << dx << "," << dy;
+            EXPECT_NE(image.pixel(10, 10), kWhite) << dx << "," << dy;
+            EXPECT_EQ(image.pixel(10 + dx, 10 + dy), kWhite) << dx << "," << dy;
+        }
+    }
+}
+
+TEST(QtCanvas, ZeroLengthLinesDrawNothing) {
+    const QImage image = paint(6, 6, [](Canvas& c) {
+        c.moveTo(2, 2);
+        c.lineTo(2, 2);
+        const CanvasPoint same[] = {{4, 4}, {4, 4}};
+        c.polyline(same, 2);
+    });
+    for (int y = 0; y < 6; ++y)
+        EXPECT_EQ(row(image, y), "......");
+}
+
+TEST(QtCanvas, PolylineCoversTheSamePixelsAsLineTo) {
+    // Turning points at the top and bottom of upright runs, repeats, slanted joins.
+    const std::vector<CanvasPoint> points = {{0, 5},   {7, 5},   {7, 5},   {7, 30}, {7, 12},
+                                             {7, 35},  {8, 3},   {19, 2},  {19, 40}, {19, 20},
+                                             {33, 38}, {20, 38}, {20, 1}};
+    const Pen pen{0x00FF00, 1, PenStyle::Solid};
+    const QImage a = paint(40, 45, [&](Canvas& c) {
+        c.setPen(pen);
+        c.polyline(points.data(), points.size());
+    });
+    const QImage b = paint(40, 45, [&](Canvas& c) {
+        c.setPen(pen);
+        c.moveTo(points[0].x, points[0].y);
+        for (size_t i = 1; i < points.size(); ++i)
+            c.lineTo(points[i].x, points[i].y);
+    });
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.pixel(3, 5), qRgb(0, 255, 0));
+}
+
+TEST(QtCanvas, ColoursAreBlueGreenRed) {
+    const QImage image = paint(4, 1, [](Canvas& c) {
+        c.fillRect({0, 0, 1, 1}, 0x0000FF);
+        c.fillRect({1, 0, 1, 1}, 0xFF0000);
+        c.fillRect({2, 0, 1, 1}, 0xC1B6FF);
+    });
+    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(1, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(2, 0), qRgb(255, 182, 193));
+    EXPECT_EQ(image.pixel(3, 0), kWhite);
+}
+
+TEST(QtCanvas, DottedAndDashedLinesLeaveGaps) {
+    for (PenStyle style : {PenStyle::Dotted, PenStyle::Dashed}) {
+        const QImage image = paint(60, 1, [&](Canvas& c) {
+            c.setPen(Pen{0, 1, style});
+            c.moveTo(0, 0);
+            c.lineTo(60, 0);
+        });
+        const std::string line = row(image, 0);
+        const auto drawn = std::count(line.begin(), line.end(), '#');
+        EXPECT_GT(drawn, 10) << line;
+        EXPECT_LT(drawn, 50) << line;
+        EXPECT_EQ(line[0], '#');
+    }
+}
+
+TEST(QtCanvas, RectOutlineIsTheBorderOfTheRectangle) {
+    const QImage image = paint(8, 6, [](Canvas& c) { c.rectOutline({1, 1, 5, 4}); });
+    EXPECT_EQ(row(image, 0), "........");
+    EXPECT_EQ(row(image, 1), ".#####..");
+    EXPECT_EQ(row(image, 2), ".#...#..");
+    EXPECT_EQ(row(image, 4), ".#####..");
+    EXPECT_EQ(row(image, 5), "........");
+}
+
+// Bounding box of the pixels of one colour.
+QRect pixelsOf(const QImage& image, QRgb colour) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == colour)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+TEST(QtCanvas, TextCellStartsAtItsTopLeftCorner) {
+    QImage image(200, 80, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CanvasSize size;
+    {
+        QPainter painter(&image);
+        QtCanvas canvas(painter);
+        canvas.setFont({"", 16, 0, false});
+        size = canvas.textSize("通道1:25.0");
+        canvas.drawText(30, 20, "通道1:25.0", TextStyle{0x000000, 0x00FFFF, true});
+    }
+    ASSERT_GT(size.width, 40);
+    ASSERT_GE(size.height, 16);
+    const QRect background = pixelsOf(image, qRgb(255, 255, 0));
+    EXPECT_EQ(background.topLeft(), QPoint(30, 20));
+    EXPECT_EQ(background.bottomRight(), QPoint(30 + size.width - 1, 20 + size.height - 1));
+    const QRect ink = pixelsOf(image, qRgb(0, 0, 0));
+    EXPECT_FALSE(ink.isEmpty());
+    EXPECT_TRUE(background.contains(ink)) << ink.x() << "," << ink.y();
+}
+
+TEST(QtCanvas, TransparentAndClippedText) {
+    QImage image(200, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QtCanvas canvas(painter);
+        canvas.setFont({"", 16, 0, false});
+        canvas.drawText(5, 5, "ERR", TextStyle{0x0000FF, 0x00FFFF, false});
+        canvas.drawTextClipped({100, 30, 20, 10}, "2024-03-05 07:08:09",
+                               TextStyle{0x000000, 0x00FF00, true});
+    }
+    EXPECT_TRUE(pixelsOf(image, qRgb(255, 255, 0)).isEmpty());
+    EXPECT_FALSE(pixelsOf(image, qRgb(255, 0, 0)).isEmpty());
+    // Nothing of the clipped text outside its rectangle.
+    for (int y = 25; y < 60; ++y)
+        for (int x = 90; x < 200; ++x) {
+            if (!QRect(100, 30, 20, 10).contains(x, y)) {
+                EXPECT_EQ(image.pixel(x, y), kWhite) << x << "," << y;
+            }
+        }
+    EXPECT_EQ(pixelsOf(image, qRgb(0, 255, 0)).topLeft(), QPoint(100, 30));
+}
+
+}  // namespace
+}  // namespace durarodi
