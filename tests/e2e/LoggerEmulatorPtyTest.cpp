@@ -192,7 +192,11 @@ TEST_F(LoggerEmulatorPty, PacedAnswersTakeAtLeastTheirWireTime) {
 }
 
 TEST_F(LoggerEmulatorPty, StopsAndStartsAgainOnANewPty) {
-    const std::string first = emulator.devicePath();
+    {
+        PtyClient before(emulator.devicePath());
+        before.send(kReadBlock);
+        ASSERT_EQ(before.receive(113, 2000ms).size(), 113u);
+    }
     emulator.stop();
     EXPECT_FALSE(emulator.running());
     EXPECT_TRUE(emulator.devicePath().empty());
@@ -201,6 +205,7 @@ TEST_F(LoggerEmulatorPty, StopsAndStartsAgainOnANewPty) {
     PtyClient client(emulator.devicePath());
     client.send(kReadBlock);
     EXPECT_TRUE(checkResponse(client.receive(113, 2000ms), 0x01));
+    EXPECT_EQ(emulator.requestLog().size(), 1u) << "the log starts afresh with each start";
 }
 
 TEST(LoggerEmulatorLifetime, StopIsPromptDuringALongPieceAnswer) {

@@ -281,6 +281,10 @@ bool LoggerEmulator::start() {
         return false;
     }
     impl_->stopping = false;
+    {
+        std::lock_guard<std::mutex> logGuard(impl_->logLock);
+        impl_->log.clear();
+    }
     impl_->thread = std::thread([this] { impl_->serve(); });
     return true;
 }
