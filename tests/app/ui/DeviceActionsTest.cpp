@@ -1,0 +1,251 @@
+// The command bar's device actions against the logger emulator over a pseudo-terminal: connect,
+// stop and start recording, download, real-time buttons, with the exact message texts.
+#include <gtest/gtest.h>
+#include <QTimer>
+#include <QTreeWidget>
+#include <algorithm>
+
+#include "UiTestSupport.h"
+#include "app/ui/CPromptDlg.h"
+#include "app/ui/CommandDispatcher.h"
+#include "app/ui/ControlIds.h"
+#include "app/ui/DeviceActions.h"
+#include "app/ui/MessageBox.h"
+#include "config/PropertyLines.h"
+#include "config/ui/CPropertyBarDlg.h"
+#include "device/Commands.h"
+#include "history/ui/CHisdataDlg.h"
+#include "realtime/ui/CRealdataDlg.h"
+
+namespace durarodi {
+namespace {
+
+using testing::buttonOf;
+using testing::fault;
+using testing::PinnedLogger;
+using testing::startMainWindow;
+using testing::TestConfiguration;
+using testing::waitUntil;
+
+constexpr uint8_t kStopRecording = static_cast<uint8_t>(Command::StopRecording);
+constexpr uint8_t kApplySettings = static_cast<uint8_t>(Command::ApplySettings);
+constexpr uint8_t kReadParameterBlock = static_cast<uint8_t>(Command::ReadParameterBlock);
+
+// The tree item whose text starts with `prefix` (null when there is none).
+QTreeWidgetItem* lineStartingWith(CPropertyBarDlg& panel, const QString& prefix) {
+    const auto found = panel.tree()->findItems(prefix, Qt::MatchStartsWith | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+bool contains(const std::vector<int>& codes, int code) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+// A main window started on a recording demo logger; the automatic connect has succeeded.
+class ConnectedWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(logger.started);
+        config.write(logger.port, 0);
+        window = startMainWindow();
+        ASSERT_TRUE(window);
+        ASSERT_EQ(window->titleBar()->connected(), 1);
+        logger.emulator->clearRequestLog();
+    }
+
+    CPropertyBarDlg& panel() { return *window->propertyPanel(); }
+
+    PinnedLogger logger;
+    TestConfiguration config;
+    MessageCapture messages;
+    std::unique_ptr<CDURarodiDlg> window;
+};
+
+TEST_F(ConnectedWindowTest, ConnectShowsTheLoggerAndAFailedOneDisablesTheSix) {
+    CDURarodiDlg& w = *window;
+    buttonOf(w, ButtonId::DeviceConnect)->click();
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(panel().source(), PanelSource::Device);
+    EXPECT_EQ(logger.commands().front(), kReadParameterBlock);
+    const std::vector<int> six{ButtonId::StartRealRecord,  ButtonId::StopRealRecord,
+                               ButtonId::HisdataDownload,  ButtonId::DeviceStartRecord,
+                               ButtonId::DeviceStopRecord, ButtonId::AlarmSMS};
+    for (int id : six)
+        EXPECT_TRUE(buttonOf(w, id)->isEnabled()) << id;
+
+    logger.emulator->addFault(fault(FaultKind::NoAnswer));
+    buttonOf(w, ButtonId::DeviceConnect)->click();
+    EXPECT_EQ(messages.texts(), QStringList{"设备联机失败，请检查通信情况"});
+    EXPECT_EQ(w.titleBar()->connected(), 0);
+    EXPECT_EQ(w.titleBar()->alarmSmsAvailable(), 0);
+    for (int id : six)
+        EXPECT_FALSE(buttonOf(w, id)->isEnabled()) << id;
+    EXPECT_TRUE(buttonOf(w, ButtonId::DeviceConnect)->isEnabled());
+}
+
+TEST_F(ConnectedWindowTest, StopRecordingRefreshesOnlyTheWorkingStateLine) {
+    CDURarodiDlg& w = *window;
+    ASSERT_FALSE(buttonOf(w, ButtonId::DeviceStopRecord)->isHidden());
+    QTreeWidgetItem* state = lineStartingWith(panel(), "工作状态：");
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->text(0), QStringLiteral("工作状态：正在记录"));
+    const QString countBefore = lineStartingWith(panel(), "记录次数：")->text(0);
+    // A changed count in the block shows only on a refresh with lParam 0.
+    putBe32(settings().deviceParams.recordCount, 1);
+
+    buttonOf(w, ButtonId::DeviceStopRecord)->click();
+
+    EXPECT_EQ(messages.texts(), QStringList{"设备停止记录成功"});
+    EXPECT_EQ(logger.commands(), std::vector<int>{kStopRecording});
+    EXPECT_EQ(logger.emulator->state().params.workState, 0);
+    EXPECT_EQ(settings().deviceParams.workState, 0);
+    EXPECT_FALSE(buttonOf(w, ButtonId::DeviceStartRecord)->isHidden());
+    EXPECT_TRUE(buttonOf(w, ButtonId::DeviceStopRecord)->isHidden());
+    // Refreshed in place (message 2027, lParam 1), not rebuilt.
+    EXPECT_EQ(lineStartingWith(panel(), "工作状态："), state);
+    EXPECT_EQ(state->text(0), QStringLiteral("工作状态：停止状态"));
+    EXPECT_EQ(lineStartingWith(panel(), "记录次数：")->text(0), countBefore);
+}
+
+TEST_F(ConnectedWindowTest, StopRecordingFailureChangesNothing) {
+    CDURarodiDlg& w = *window;
+    logger.emulator->addFault(fault(FaultKind::ErrorBit, kStopRecording));
+    buttonOf(w, ButtonId::DeviceStopRecord)->click();
+    EXPECT_EQ(messages.texts(), QStringList{"设备停止记录失败"});
+    EXPECT_FALSE(buttonOf(w, ButtonId::DeviceStopRecord)->isHidden());
+    EXPECT_EQ(settings().deviceParams.workState, 1);
+    EXPECT_EQ(lineStartingWith(panel(), "工作状态：")->text(0),
+              QStringLiteral("工作状态：正在记录"));
+}
+
+// Starting the recording: prompt, then the wizard's hook, then apply settings and a reconnect.
+class StartRecordingTest : public ConnectedWindowTest {
+protected:
+    void SetUp() override {
+        ConnectedWindowTest::SetUp();
+        window->actions().setWizardRunner([this](QWidget*) {
+            ++wizardRuns;
+            return wizardResult;
+        });
+    }
+
+    // Acts on the prompt once it is open.
+    void onPrompt(std::function<void(CPromptDlg&)> act) {
+        QTimer::singleShot(0, [this, act] {
+            waitUntil([] { return qobject_cast<CPromptDlg*>(QApplication::activeModalWidget()); },
+                      5000);
+            if (auto* p = qobject_cast<CPromptDlg*>(QApplication::activeModalWidget())) {
+                promptSeen = true;
+                act(*p);
+            }
+        });
+    }
+
+    int wizardRuns = 0;
+    bool wizardResult = true;
+    bool promptSeen = false;
+};
+
+TEST_F(StartRecordingTest, PromptRunningOutCancelsWithoutTheWizard) {
+    onPrompt([](CPromptDlg& p) { p.countdownTimer()->setInterval(1); });
+    window->actions().startRecording();
+    EXPECT_TRUE(promptSeen);
+    EXPECT_EQ(wizardRuns, 0);
+    EXPECT_TRUE(logger.commands().empty());
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(StartRecordingTest, WizardNotFinishedEndsTheAction) {
+    wizardResult = false;
+    onPrompt([](CPromptDlg& p) { p.accept(); });
+    window->actions().startRecording();
+    EXPECT_EQ(wizardRuns, 1);
+    EXPECT_TRUE(logger.commands().empty());
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(StartRecordingTest, WithoutAWizardTheActionEndsAfterThePrompt) {
+    window->actions().setWizardRunner({});
+    onPrompt([](CPromptDlg& p) { p.accept(); });
+    window->actions().startRecording();
+    EXPECT_TRUE(promptSeen);
+    EXPECT_TRUE(logger.commands().empty());
+}
+
+TEST_F(StartRecordingTest, WizardOkAppliesSwapsAndReconnects) {
+    logger.emulator->modifyState([](LoggerState& s) { s.params.workState = 0; });
+    buttonOf(*window, ButtonId::DeviceConnect)->click();
+    ASSERT_FALSE(buttonOf(*window, ButtonId::DeviceStartRecord)->isHidden());
+    logger.emulator->clearRequestLog();
+
+    onPrompt([](CPromptDlg& p) { p.accept(); });
+    window->actions().startRecording();
+    EXPECT_EQ(wizardRuns, 1);
+    const std::vector<int> codes = logger.commands();
+    ASSERT_GE(codes.size(), 2u);
+    EXPECT_EQ(codes[0], kApplySettings);
+    EXPECT_EQ(codes[1], kReadParameterBlock);
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(window->titleBar()->connected(), 1);
+    // The logger records again after applying its settings.
+    EXPECT_TRUE(buttonOf(*window, ButtonId::DeviceStartRecord)->isHidden());
+    EXPECT_FALSE(buttonOf(*window, ButtonId::DeviceStopRecord)->isHidden());
+}
+
+TEST_F(StartRecordingTest, FailedApplyIsToldAndTheActionGoesOn) {
+    logger.emulator->addFault(fault(FaultKind::WrongChecksum, kApplySettings));
+    onPrompt([](CPromptDlg& p) { p.accept(); });
+    window->actions().startRecording();
+    EXPECT_EQ(messages.texts(), QStringList{"参数配置失败，请检查通信情况"});
+    EXPECT_TRUE(contains(logger.commands(), kReadParameterBlock));
+    EXPECT_EQ(window->titleBar()->connected(), 1);
+    EXPECT_TRUE(buttonOf(*window, ButtonId::DeviceStartRecord)->isHidden());
+}
+
+TEST_F(ConnectedWindowTest, DownloadCopiesTheBlockAndBringsUpTheHistory) {
+    CDURarodiDlg& w = *window;
+    w.dispatcher().dispatch(MenuId::RealTimeWindow);
+    w.setRecordFileShown(1);
+    panel().showBlock(PanelSource::History);
+    settings().historyParams = {};
+
+    buttonOf(w, ButtonId::HisdataDownload)->click();
+
+    EXPECT_EQ(std::memcmp(&settings().historyParams, &settings().deviceParams,
+                          sizeof(DeviceParameterBlock)),
+              0);
+    EXPECT_EQ(w.recordFileShown(), 0);
+    EXPECT_TRUE(w.realTimeWindow()->isHidden());
+    EXPECT_FALSE(w.historyWindow()->isHidden());
+    EXPECT_EQ(panel().source(), PanelSource::Device);
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(ConnectedWindowTest, RealTimeButtonsSwapAndHoldTheOtherActions) {
+    CDURarodiDlg& w = *window;
+    w.dispatcher().dispatch(MenuId::HistoryWindow);
+    panel().showBlock(PanelSource::History);
+
+    buttonOf(w, ButtonId::StartRealRecord)->click();
+    EXPECT_EQ(w.titleBar()->realTimeIdle(), 0);
+    EXPECT_TRUE(buttonOf(w, ButtonId::StartRealRecord)->isHidden());
+    EXPECT_FALSE(buttonOf(w, ButtonId::StopRealRecord)->isHidden());
+    EXPECT_FALSE(w.realTimeWindow()->isHidden());
+    EXPECT_TRUE(w.historyWindow()->isHidden());
+    EXPECT_EQ(panel().source(), PanelSource::Device);
+    for (int id : {ButtonId::HisdataDownload, ButtonId::DeviceConnect, ButtonId::ParameterConfig,
+                   ButtonId::DeviceStartRecord, ButtonId::DeviceStopRecord})
+        EXPECT_FALSE(buttonOf(w, id)->isEnabled()) << id;
+    EXPECT_TRUE(buttonOf(w, ButtonId::StopRealRecord)->isEnabled());
+
+    buttonOf(w, ButtonId::StopRealRecord)->click();
+    EXPECT_EQ(w.titleBar()->realTimeIdle(), 1);
+    EXPECT_FALSE(buttonOf(w, ButtonId::StartRealRecord)->isHidden());
+    EXPECT_TRUE(buttonOf(w, ButtonId::StopRealRecord)->isHidden());
+    EXPECT_TRUE(buttonOf(w, ButtonId::HisdataDownload)->isEnabled());
+    // Stopping keeps the real-time window on show.
+    EXPECT_FALSE(w.realTimeWindow()->isHidden());
+}
+
+}  // namespace
+}  // namespace durarodi
