@@ -12,18 +12,19 @@ namespace durarodi {
 
 namespace {
 
-const OptionSpec* findSpec(std::initializer_list<OptionSpec> specs, std::string_view name) {
-    for (const OptionSpec& spec : specs) {
-        if (spec.name == name)
-            return &spec;
+const OptionDefinition* findDefinition(std::initializer_list<OptionDefinition> definitions,
+                                       std::string_view name) {
+    for (const OptionDefinition& definition : definitions) {
+        if (definition.name == name)
+            return &definition;
     }
     return nullptr;
 }
 
 }  // namespace
 
-bool parseOptions(const Arguments& arguments, std::initializer_list<OptionSpec> specs, Options& out,
-                  std::string& error) {
+bool parseOptions(const Arguments& arguments, std::initializer_list<OptionDefinition> definitions,
+                  Options& out, std::string& error) {
     out.clear();
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -34,12 +35,12 @@ bool parseOptions(const Arguments& arguments, std::initializer_list<OptionSpec> 
         const size_t equals = argument.find('=');
         const std::string name =
             argument.substr(2, equals == std::string::npos ? equals : equals - 2);
-        const OptionSpec* spec = findSpec(specs, name);
-        if (spec == nullptr) {
+        const OptionDefinition* definition = findDefinition(definitions, name);
+        if (definition == nullptr) {
             error = "unknown option --" + name;
             return false;
         }
-        if (!spec->takesValue) {
+        if (!definition->takesValue) {
             if (equals != std::string::npos) {
                 error = "option --" + name + " takes no value";
                 return false;

@@ -14,7 +14,7 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 2;  // a device or file failure
 inline constexpr int kExitUsage = 64;   // bad arguments
 
-struct OptionSpec {
+struct OptionDefinition {
     std::string_view name;  // without the leading "--"
     bool takesValue;
 };
@@ -24,8 +24,8 @@ using Options = std::vector<std::pair<std::string, std::string>>;
 
 // Reads "--name VALUE", "--name=VALUE" and "--flag" forms. Fails (with a message) on an unknown
 // option, a missing or unexpected value, or a positional argument.
-bool parseOptions(const Arguments& arguments, std::initializer_list<OptionSpec> specs, Options& out,
-                  std::string& error);
+bool parseOptions(const Arguments& arguments, std::initializer_list<OptionDefinition> definitions,
+                  Options& out, std::string& error);
 // The last value given for an option, or "" (and false) when it was not given.
 bool lastOption(const Options& options, std::string_view name, std::string& value);
 
