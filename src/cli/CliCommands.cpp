@@ -29,9 +29,10 @@ const std::array kCommands{
                "Prints the device path as its first line, then serves until SIGINT or SIGTERM.\n"
                "--state FILE  the logger described by a state file (default: the demo logger)\n"
                "--fault RULE  inject a fault, RULE = NAME[:CODE[:N]]; NAME is one of no-answer,\n"
-               "              wrong-checksum, error-bit, wrong-echo, pieces, extra-bytes,\n              oversized-length;\n"
-               "              CODE limits it to one command code (e.g. 0x02); N to the Nth\n"
-               "              request of that code (N-M: a range, N+: the Nth and later)\n"
+               "              wrong-checksum, error-bit, wrong-echo, pieces, extra-bytes,\n"
+               "              oversized-length; CODE limits it to one command code (e.g.\n"
+               "              0x02); N to the Nth request of that code (N-M: a range, N+: the\n"
+               "              Nth and later)\n"
                "--paced       send answers at the line rate of 115200 baud",
                runEmulate},
 };
