@@ -13,9 +13,10 @@ namespace durarodi {
 enum class CurveDetail { Automatic, EveryRow };
 
 // A window of more than kDecimationFactor rows per pixel of chart width is summarised per pixel
-// column. The summary plots, per column and channel, the column's first and last row and its
-// lowest and highest value, so each column covers exactly the pixels the full drawing covers;
-// the dotted breakpoint drops are drawn as the full drawing draws them (each distinct one once).
+// column. The summary draws, per column and channel, one upright bar from the column's lowest to
+// its highest y and the line from its last row to the next column's first row, so each column
+// covers exactly the pixels the full drawing covers; the dotted breakpoint drops are drawn as
+// the full drawing draws them (each distinct one once).
 inline constexpr int kDecimationFactor = 4;
 
 // Draws the store's chart on the rectangle (0, 0, w, h): background and frame, time ticks, then

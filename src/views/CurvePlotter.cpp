@@ -90,31 +90,45 @@ void CurvePlotter::plotEveryRow(Canvas& canvas, const double* v, const Pen& soli
 
 void CurvePlotter::plotSummary(Canvas& canvas, const HistoryStore& store, int channel,
                                const double* v, const Pen& dotted) {
-    // Within one pixel column the row-by-row polyline runs up and down through every row's y, so
-    // it covers the column from its lowest to its highest y; the lines between columns join the
-    // last row of one column to the first of the next. Plotting first, lowest, highest and last
-    // per column therefore covers the same pixels.
-    points_.clear();
-    points_.reserve(columns_.size() * 4 + 1);
-    auto add = [this](int x, int y) {
-        if (points_.empty() || points_.back().x != x || points_.back().y != y)
-            points_.push_back({x, y});
-    };
-    add(0, yOf(v[first_]));
-    for (const Column& c : columns_) {
+    // Within one pixel column the row-by-row polyline runs up and down through every row's y;
+    // each of its lines covers its start pixel, so together they cover the column from its
+    // lowest to its highest y (the last row's pixel is the start of the line to the next
+    // column). The lines between columns join the last row of one column to the first row of
+    // the next. So the summary draws per column one upright bar over that extent, cut to the
+    // chart, and the same joining lines: the same pixels, each drawn once.
+    const int y0 = yOf(v[first_]);
+    canvas.moveTo(0, y0);
+    canvas.lineTo(columns_.front().x, y0);
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const Column& c = columns_[i];
         const int a = first_ + c.firstK;
         const int b = first_ + c.lastK;
-        add(c.x, yOf(v[a]));
+        const int yFirst = yOf(v[a]);
+        const int yLast = yOf(v[b]);
+        int top = std::min(yFirst, yLast);
+        int bottom = std::max(yFirst, yLast);
         if (b - a >= 2) {
-            const SampleExtent e = index_ != nullptr ? index_->extent(store, channel, a + 1, b - 1)
-                                                     : SampleExtent{*std::min_element(v + a + 1, v + b),
-                                                                    *std::max_element(v + a + 1, v + b)};
-            add(c.x, yOf(e.lowest));
-            add(c.x, yOf(e.highest));
+            const SampleExtent e = index_ != nullptr
+                                       ? index_->extent(store, channel, a + 1, b - 1)
+                                       : SampleExtent{*std::min_element(v + a + 1, v + b),
+                                                      *std::max_element(v + a + 1, v + b)};
+            const int y1 = yOf(e.lowest);
+            const int y2 = yOf(e.highest);
+            top = std::min({top, y1, y2});
+            bottom = std::max({bottom, y1, y2});
         }
-        add(c.x, yOf(v[b]));
+        top = std::max(top, 0);
+        bottom = std::min(bottom, h_ - 1);
+        if (c.x < w_ && top <= bottom) {
+            canvas.moveTo(c.x, top);
+            canvas.lineTo(c.x, bottom + 1);
+        }
+        if (i + 1 < columns_.size()) {
+            const Column& next = columns_[i + 1];
+            canvas.moveTo(c.x, yLast);
+            canvas.lineTo(next.x, yOf(v[first_ + next.firstK]));
+        }
     }
-    canvas.polyline(points_.data(), points_.size());
 
     if (windowBreaks_.empty())
         return;

@@ -42,7 +42,6 @@ private:
     const MinMaxIndex* index_;
     bool summarise_;
     std::vector<Column> columns_;
-    std::vector<CanvasPoint> points_;
     std::vector<CanvasPoint> drops_;
     double lower_ = 0, scale_ = 1;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "StoreFixture.h"
 #include "views/CurveChart.h"
@@ -252,20 +253,28 @@ TEST(CurveChart, WindowPastTheRowsIsCutToThem) {
     EXPECT_EQ(curve.back().x2, 300);
 }
 
-// Per pixel column, the lowest and highest y that the curve's line ends reach. Within a column
-// the drawn pixels run between these (the lines between columns are the same in both drawings).
-std::map<int, std::pair<int, int>> columnExtents(const std::vector<CanvasOp>& lines) {
-    std::map<int, std::pair<int, int>> out;
-    auto take = [&](CanvasPoint p) {
-        auto [it, fresh] = out.try_emplace(p.x, p.y, p.y);
-        if (!fresh) {
-            it->second.first = std::min(it->second.first, p.y);
-            it->second.second = std::max(it->second.second, p.y);
-        }
-    };
+// The visible pixels (0 <= y < h) that the upright lines, and the start points of the others,
+// cover in each column (a line covers its start and not its end); and the slanted or level
+// lines themselves, which both drawings must share.
+struct Coverage {
+    std::map<int, std::set<int>> upright;
+    std::multiset<std::tuple<int, int, int, int>> others;
+    friend bool operator==(const Coverage&, const Coverage&) = default;
+};
+
+Coverage coverageOf(const std::vector<CanvasOp>& lines, int h) {
+    Coverage out;
     for (const CanvasOp& op : lines) {
-        take(op.from);
-        take(op.to);
+        if (op.from.x != op.to.x) {
+            out.others.insert({op.from.x, op.from.y, op.to.x, op.to.y});
+            if (op.from.y >= 0 && op.from.y < h)
+                out.upright[op.from.x].insert(op.from.y);  // its start pixel
+            continue;
+        }
+        const int dir = op.to.y > op.from.y ? 1 : -1;
+        for (int y = op.from.y; y != op.to.y; y += dir)
+            if (y >= 0 && y < h)
+                out.upright[op.from.x].insert(y);
     }
     return out;
 }
@@ -306,8 +315,8 @@ TEST(CurveChart, SummaryKeepsEveryColumnsExtentAndEveryDrop) {
             const auto fullLines = full.linesWith(solidOf(colour));
             const auto summaryLines = summary.linesWith(solidOf(colour));
             EXPECT_EQ(fullLines.size(), static_cast<size_t>(c.last - c.first + 1));
-            EXPECT_LE(summaryLines.size(), static_cast<size_t>(4 * (c.w + 1)));
-            EXPECT_EQ(columnExtents(fullLines), columnExtents(summaryLines))
+            EXPECT_LE(summaryLines.size(), static_cast<size_t>(2 * (c.w + 1)));
+            EXPECT_EQ(coverageOf(fullLines, 400), coverageOf(summaryLines, 400))
                 << "rows " << c.rows << " w " << c.w << " channel " << j;
             const auto fullDrops = dropsOf(full.linesWith(dottedOf(colour)), 400);
             EXPECT_FALSE(fullDrops.empty());

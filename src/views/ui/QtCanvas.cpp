@@ -2,6 +2,7 @@
 #include "views/ui/QtCanvas.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QLineF>
 #include <QString>
 #include <algorithm>
@@ -54,6 +55,21 @@ void drawSegment(QPainter& painter, QPoint from, QPoint to) {
         painter.drawPoint(from);
 }
 
+// floor(a / b) for b > 0.
+int64_t floorDiv(int64_t a, int64_t b) {
+    const int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+bool patternOn(PenStyle style, int64_t step) {
+    switch (style) {
+        case PenStyle::Dotted: return step % 3 == 0;
+        case PenStyle::Dashed: return step % 6 < 4;
+        case PenStyle::Solid: break;
+    }
+    return true;
+}
+
 QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -65,6 +81,23 @@ QtCanvas::QtCanvas(QPainter& painter) : painter_(painter) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
     painter_.setBrush(Qt::NoBrush);
+    QPaintDevice* device = painter_.device();
+    if (device != nullptr && device->devType() == QInternal::Image) {
+        auto* image = static_cast<QImage*>(device);
+        const bool plain = (image->format() == QImage::Format_RGB32 ||
+                            image->format() == QImage::Format_ARGB32_Premultiplied) &&
+                           image->devicePixelRatio() == 1.0 &&
+                           painter_.deviceTransform().isIdentity() && !painter_.hasClipping() &&
+                           painter_.opacity() == 1.0 &&
+                           painter_.compositionMode() == QPainter::CompositionMode_SourceOver;
+        if (plain && !image->isNull()) {
+            // The painter detached the image when it began, so these are the pixels it paints.
+            bits_ = reinterpret_cast<uint32_t*>(image->bits());
+            stride_ = image->bytesPerLine() / 4;
+            width_ = image->width();
+            height_ = image->height();
+        }
+    }
     setPen(Pen{});
 }
 
@@ -91,7 +124,64 @@ void QtCanvas::rectOutline(const CanvasRect& rect) {
 }
 
 void QtCanvas::setPen(const Pen& pen) {
+    pen_ = pen;
+    penPixel_ = 0xFF000000u | ((pen.colour & 0xFF) << 16) | (pen.colour & 0xFF00) |
+                ((pen.colour >> 16) & 0xFF);
     painter_.setPen(toQPen(pen));
+}
+
+void QtCanvas::segment(QPoint from, QPoint to) {
+    if (bits_ != nullptr && pen_.width <= 1)
+        writeLine(from, to);
+    else
+        drawSegment(painter_, from, to);
+}
+
+void QtCanvas::writeLine(QPoint from, QPoint to) {
+    const int64_t dx = int64_t{to.x()} - from.x();
+    const int64_t dy = int64_t{to.y()} - from.y();
+    if (dx == 0 && pen_.style == PenStyle::Solid) {
+        // Upright solid lines are most of a chart: rows from..to with the end left out.
+        if (from.x() < 0 || from.x() >= width_)
+            return;
+        int top = dy > 0 ? from.y() : to.y() + 1;
+        int bottom = dy > 0 ? to.y() - 1 : from.y();
+        top = std::max(top, 0);
+        bottom = std::min(bottom, height_ - 1);
+        uint32_t* p = bits_ + top * stride_ + from.x();
+        for (int y = top; y <= bottom; ++y, p += stride_)
+            *p = penPixel_;
+        return;
+    }
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const int64_t steps = std::max(std::abs(dx), std::abs(dy));  // pixels 0 .. steps-1
+    const int64_t majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const int64_t minorDelta = xMajor ? dy : dx;
+    const int64_t major0 = xMajor ? from.x() : from.y();
+    const int64_t minor0 = xMajor ? from.y() : from.x();
+    const int64_t majorLimit = xMajor ? width_ : height_;
+    const int64_t minorLimit = xMajor ? height_ : width_;
+    // Only the steps whose longer-axis coordinate lies inside the image.
+    int64_t first = 0, last = steps - 1;
+    if (majorSign > 0) {
+        first = std::max(first, -major0);
+        last = std::min(last, majorLimit - 1 - major0);
+    } else {
+        first = std::max(first, major0 - (majorLimit - 1));
+        last = std::min(last, major0);
+    }
+    for (int64_t k = first; k <= last; ++k) {
+        if (!patternOn(pen_.style, k))
+            continue;
+        const int64_t major = major0 + majorSign * k;
+        const int64_t minor =
+            minorDelta == 0 ? minor0 : minor0 + floorDiv(2 * k * minorDelta + steps, 2 * steps);
+        if (minor < 0 || minor >= minorLimit)
+            continue;
+        const int64_t x = xMajor ? major : minor;
+        const int64_t y = xMajor ? minor : major;
+        bits_[y * stride_ + x] = penPixel_;
+    }
 }
 
 void QtCanvas::moveTo(int x, int y) {
@@ -101,21 +191,21 @@ void QtCanvas::moveTo(int x, int y) {
 void QtCanvas::lineTo(int x, int y) {
     const QPoint to(x, y);
     if (to != position_)
-        drawSegment(painter_, position_, to);
+        segment(position_, to);
     position_ = to;
 }
 
 void QtCanvas::polyline(const CanvasPoint* points, size_t count) {
     if (count == 0)
         return;
-    // One drawLine per segment, each with lineTo's pixels: Qt's own polyline fills in turning
-    // points, and its drawLines carries state from one line to the next. Repeated points would
-    // be zero-length segments and are left out.
+    // Segment by segment, each with lineTo's pixels: Qt's own polyline fills in turning points,
+    // and its drawLines carries state from one line to the next. Repeated points would be
+    // zero-length segments and are left out.
     QPoint at(points[0].x, points[0].y);
     for (size_t i = 1; i < count; ++i) {
         const QPoint p(points[i].x, points[i].y);
         if (p != at)
-            drawSegment(painter_, at, p);
+            segment(at, p);
         at = p;
     }
     position_ = at;

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QLineF>
 #include <QPoint>
+#include <cstdint>
 
 #include "views/Canvas.h"
 
@@ -13,10 +14,14 @@ namespace durarodi {
 // QColor of a 0x00BBGGRR colour value.
 QColor toQColor(Colour colour);
 
-// Lines use a cosmetic pen with flat caps and are drawn so that a line covers its start pixel and
-// leaves out its end pixel, as lineTo promises (exactly for upright and level lines, within a
-// pixel at the start of slanted ones); a zero-length line is skipped. Dotted is Qt::DotLine,
-// dashed Qt::DashLine. No antialiasing.
+// Every line covers its start pixel and leaves out its end pixel, as lineTo promises; a
+// zero-length line draws nothing. On a plain 32-bit QImage (no transform, clip or scaling) the
+// canvas writes one-pixel lines into the image itself, exactly and fast: one pixel per step of
+// the line's longer axis, the shorter coordinate rounded half up, dotted 1 on / 2 off and dashed
+// 4 on / 2 off from the start point, only the part inside the image visited. On any other device
+// (printer, PDF, other formats) lines go through QPainter with a cosmetic flat-capped pen
+// (Qt::DotLine, Qt::DashLine), within a pixel of the same at the start of slanted lines. Fills
+// and texts always go through QPainter; no antialiasing of lines.
 // The painter must stay active for the canvas's lifetime; its state is restored on destruction.
 class QtCanvas : public Canvas {
 public:
@@ -37,11 +42,21 @@ public:
     void drawTextClipped(const CanvasRect& clip, std::string_view text,
                          const TextStyle& style) override;
 
+    // True when lines are written into the image directly.
+    bool writesPixels() const { return bits_ != nullptr; }
+
 private:
     void writeText(int x, int y, std::string_view text, const TextStyle& style);
+    void segment(QPoint from, QPoint to);
+    void writeLine(QPoint from, QPoint to);
 
     QPainter& painter_;
     QPoint position_;
+    Pen pen_;
+    uint32_t penPixel_ = 0xFF000000;
+    uint32_t* bits_ = nullptr;  // the image's pixels when lines are written directly
+    qsizetype stride_ = 0;      // pixels per scan line
+    int width_ = 0, height_ = 0;
 };
 
 }  // namespace durarodi
