@@ -2,7 +2,6 @@
 #include "app/ui/AutoConnect.h"
 
 #include <QMetaObject>
-#include <vector>
 
 #include "app/DeviceAccess.h"
 #include "app/ProgramSettings.h"
@@ -27,24 +26,27 @@ void AutoConnect::start() {
     if (thread_.joinable())
         return;
     finished_ = false;
-    thread_ = std::thread([this] { run(); });
+    // What the thread starts from is taken here, on the UI thread.
+    const ProgramSettings& s = settings();
+    thread_ = std::thread([this, port = s.portNumber, ports = s.foundPorts,
+                           block = s.deviceParams] { run(port, ports, block); });
 }
 
-void AutoConnect::run() {
+void AutoConnect::run(int configuredPort, const std::vector<int>& foundPorts,
+                      const DeviceParameterBlock& startBlock) {
     ProgramSettings& s = settings();
     Transactor& transactor = deviceTransactor();
-    if (s.portNumber != 0) {
-        DeviceParameterBlock block = s.deviceParams;
+    if (configuredPort != 0) {
+        DeviceParameterBlock block = startBlock;
         const bool ok = connectSequence(transactor, block);
         report(ok, ok ? &block : nullptr, true);
         return;
     }
-    const std::vector<int> ports = s.foundPorts;
-    for (int port : ports) {
+    for (int port : foundPorts) {
         if (stopRequested_)
             break;
         s.portNumber = port;
-        DeviceParameterBlock block = s.deviceParams;
+        DeviceParameterBlock block = startBlock;
         if (connectSequence(transactor, block)) {
             s.writeConfiguration(ConfigKey::ComPort);
             report(true, &block, true);

@@ -3,23 +3,25 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
+
+#include "config/DeviceParameterBlock.h"
 
 namespace durarodi {
 
 class CDURarodiDlg;
-struct DeviceParameterBlock;
 
 // Port not 0: one connect sequence on it. Port 0: each found port in list order becomes the
 // port and is tried; the first that answers stays and is written as "Com_Port"; when none
 // answers the port goes back to 0. No message either way.
 //
-// Threading: the thread writes the settings' port number (as every transaction reads its line
-// settings from there) and writes the configuration file; it fills a copy of the parameter
+// Threading: the port number, found ports and parameter block to start from are taken on the UI
+// thread. The thread writes the settings' port number (every transaction reads its line
+// settings from there) and the configuration file; it fills its own copy of the parameter
 // block and hands each outcome to the UI thread with a queued call, which stores a block read
-// in full,
-// sets the command bar's flags and shows the block in the property panel. The destructor asks
-// the thread to stop, aborts a transaction in flight and joins it, so no outcome arrives after
-// the main window is gone.
+// in full, sets the command bar's flags and shows the block in the property panel. The
+// destructor asks the thread to stop, aborts a transaction in flight and joins it, so no
+// outcome arrives after the main window is gone.
 class AutoConnect {
 public:
     explicit AutoConnect(CDURarodiDlg* mainWindow);
@@ -32,7 +34,8 @@ public:
     bool finished() const { return finished_; }
 
 private:
-    void run();
+    void run(int configuredPort, const std::vector<int>& foundPorts,
+             const DeviceParameterBlock& startBlock);
     // Queued to the UI thread: the outcome of one connect sequence; the block read is kept only
     // when the sequence succeeded.
     void report(bool connected, const DeviceParameterBlock* block, bool last);

@@ -18,6 +18,7 @@
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/DeviceActions.h"
 #include "app/ui/MessageBox.h"
+#include "app/ui/PanelTheme.h"
 #include "app/ui/ProgramIcon.h"
 #include "config/ui/CPropertyBarDlg.h"
 #include "history/ui/CHisdataDlg.h"
@@ -159,8 +160,7 @@ void CDURarodiDlg::resizeEvent(QResizeEvent* event) {
 }
 
 void CDURarodiDlg::paintEvent(QPaintEvent*) {
-    const Colour c = settings().mainBackground;
-    QPainter(this).fillRect(rect(), QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    QPainter(this).fillRect(rect(), PanelTheme::fromColour(settings().mainBackground));
 }
 
 void CDURarodiDlg::closeEvent(QCloseEvent* event) {

@@ -349,7 +349,7 @@ void CTitlebarDlg::contextMenuEvent(QContextMenuEvent* event) {
     menu.addSeparator();
     QAction* about = menu.addAction(QStringLiteral("关于 DURarodi(&A)..."), mainWindow_,
                                     &CDURarodiDlg::showAbout);
-    about->setObjectName("aboutAction");
+    about->setData(kAboutCommand);
     menu.exec(event->globalPos());
 }
 

@@ -52,6 +52,9 @@ inline constexpr int SaveText = 1013;          // from the history window's save
 inline constexpr int SavePdf = 1014;           // from the history window's save menu
 }  // namespace MenuId
 
+// "关于 DURarodi(&A)..." of the main window's system menu.
+inline constexpr int kAboutCommand = 16;
+
 // The property panel title strip's close button.
 inline constexpr int kPropertyCloseButton = 1248;
 

@@ -3,8 +3,14 @@
 
 #include <QColor>
 #include <QRect>
+#include <cstdint>
 
 namespace durarodi::PanelTheme {
+
+// A colour of the settings (0x00BBGGRR, red in the low byte).
+inline QColor fromColour(uint32_t c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
 
 inline QColor barTop() {
     return QColor(0xf5, 0xf9, 0xfe);

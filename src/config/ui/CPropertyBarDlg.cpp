@@ -9,16 +9,13 @@
 #include "app/ProgramSettings.h"
 #include "app/ui/CDURarodiDlg.h"
 #include "app/ui/CTitlebarDlg.h"
+#include "app/ui/PanelTheme.h"
 #include "config/PropertyLines.h"
 #include "config/ui/CPropertyTitleDlg.h"
 
 namespace durarodi {
 
 namespace {
-
-QColor colourOf(Colour c) {
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
 
 QString text(const std::string& utf8) {
     return QString::fromStdString(utf8);
@@ -110,7 +107,7 @@ void CPropertyBarDlg::resizeEvent(QResizeEvent*) {
 }
 
 void CPropertyBarDlg::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), colourOf(settings().dialogBackground));
+    QPainter(this).fillRect(rect(), PanelTheme::fromColour(settings().dialogBackground));
 }
 
 int CPropertyBarDlg::contentHeight() const {

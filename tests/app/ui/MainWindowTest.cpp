@@ -2,6 +2,7 @@
 // the window menu, key handling and closing.
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -269,6 +270,39 @@ TEST_F(MainWindowTest, MaximiseButtonAndDoubleClickPostMessage1174) {
     QApplication::sendEvent(w->titleBar(), &press);
     EXPECT_TRUE(w->isMaximised());
     EXPECT_TRUE(waitUntil([&] { return !w->isMaximised(); }));
+}
+
+TEST_F(MainWindowTest, DraggingTheTitleBarMovesTheWindow) {
+    auto w = startMainWindow();
+    ASSERT_TRUE(w);
+    w->show();
+    w->move(100, 80);
+    CTitlebarDlg* bar = w->titleBar();
+    auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+        QMouseEvent e(type, at, bar->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(bar, &e);
+    };
+    // The offscreen window system cannot move windows itself: the bar follows the pointer.
+    const QPointF start(bar->width() - 150, 40);
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send(QEvent::MouseMove, start + QPointF(1, 1), Qt::LeftButton);  // below the drag distance
+    EXPECT_EQ(w->pos(), QPoint(100, 80));
+    send(QEvent::MouseMove, start + QPointF(50, 30), Qt::LeftButton);
+    EXPECT_EQ(w->pos(), QPoint(150, 110));
+    send(QEvent::MouseButtonRelease, start + QPointF(50, 30), Qt::NoButton);
+    send(QEvent::MouseMove, start + QPointF(90, 90), Qt::NoButton);
+    EXPECT_EQ(w->pos(), QPoint(150, 110));
+}
+
+TEST_F(MainWindowTest, BackgroundIsTheMainColour) {
+    settings().mainBackground = 0x00204060;  // red 0x60, green 0x40, blue 0x20
+    auto w = startMainWindow();
+    ASSERT_TRUE(w);
+    w->show();
+    const QImage picture = w->grab().toImage();
+    // The data area is empty while both data windows are hidden.
+    const QPoint inside = w->historyWindow()->geometry().center();
+    EXPECT_EQ(picture.pixelColor(inside), QColor(0x60, 0x40, 0x20));
 }
 
 TEST_F(MainWindowTest, CommandBarSwallowsEnterAndEscape) {

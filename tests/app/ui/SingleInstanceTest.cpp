@@ -1,5 +1,9 @@
 // A second start of the built program ends at once and silently while the first keeps running.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <fstream>
+#include <sstream>
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -11,6 +15,29 @@ namespace durarodi {
 namespace {
 
 using testing::waitUntil;
+
+// Whether process `pid` holds an flock on the file, read from /proc/locks so that looking does
+// not take the lock (a probe that took it for a moment could turn the first copy away).
+bool holdsFileLock(qint64 pid, const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return false;
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    // "1: FLOCK  ADVISORY  WRITE 1234 00:2d:5678 0 EOF"
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, device;
+        long long owner = 0;
+        if (!(fields >> number >> kind >> mode >> access >> owner >> device))
+            continue;
+        const auto colon = device.rfind(':');
+        if (kind == "FLOCK" && owner == pid && colon != std::string::npos &&
+            std::stoull(device.substr(colon + 1)) == info.st_ino)
+            return true;
+    }
+    return false;
+}
 
 QProcess* startProgram(QObject* owner, const QString& runtimeDir) {
     auto* p = new QProcess(owner);
@@ -31,13 +58,8 @@ TEST(SingleInstance, SecondStartEndsSilentlyAndLeavesTheFirstAlone) {
 
     QProcess* first = startProgram(&owner, runtime.path());
     ASSERT_TRUE(first->waitForStarted(5000));
-    // The first copy holds the lock once our own attempt is refused.
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            InstanceLock probe(lockPath);
-            return !probe.acquire();
-        },
-        10000));
+    ASSERT_TRUE(waitUntil([&] { return holdsFileLock(first->processId(), lockPath); }, 10000))
+        << "the first copy never took the lock; exit code " << first->exitCode();
 
     QProcess* second = startProgram(&owner, runtime.path());
     ASSERT_TRUE(second->waitForFinished(5000)) << "the second copy did not end";
