@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -33,16 +34,22 @@ double millisecondsOf(const std::function<void()>& work) {
         .count();
 }
 
-// Median of `runs` timings.
-double medianMs(int runs, const std::function<void()>& work) {
-    std::vector<double> t;
+// The best of `runs` timings: the machine is shared, and the best run is the one least
+// disturbed by other work.
+double bestMs(int runs, const std::function<void()>& work) {
+    double best = 1e300;
     for (int i = 0; i < runs; ++i)
-        t.push_back(millisecondsOf(work));
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+        best = std::min(best, millisecondsOf(work));
+    return best;
 }
 
-// Eight random walks in tenths, ERR readings now and then, a breakpoint every ~5000 rows.
+// Eight channels in tenths with ERR readings now and then and a gap (breakpoint) every ~5000
+// rows. Noisy: random walks that move 0.75 units per row on average and an ERR reading in 2000,
+// so every pixel column of a large window spans much of the chart and many drop out of it (the
+// worst case for drawing). Smooth: slow waves with a little noise, like temperatures, and an
+// ERR reading in 50000.
+bool gNoisy = true;
+
 void fillStore(HistoryStore& store, int rows) {
     std::mt19937 rng(12345);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -67,9 +74,14 @@ void fillStore(HistoryStore& store, int rows) {
         c.samples.resize(static_cast<size_t>(rows));
         double level = 10 + 12 * j;
         for (int r = 0; r < rows; ++r) {
-            level = std::clamp(level + (unit(rng) - 0.5) * 3, -30.0, 130.0);
+            if (gNoisy)
+                level = std::clamp(level + (unit(rng) - 0.5) * 3, -30.0, 130.0);
+            else
+                level = 10 + 12 * j + 8 * std::sin(r * 6.283 / (20000 + 3000 * j)) +
+                        (unit(rng) - 0.5) * 0.4;
+            const double errChance = gNoisy ? 0.0005 : 0.00002;
             c.samples[static_cast<size_t>(r)] =
-                unit(rng) < 0.0005 ? kErrValue : static_cast<int>(level * 10) / 10.0;
+                unit(rng) < errChance ? kErrValue : static_cast<int>(level * 10) / 10.0;
         }
     }
     store.sampleCount = rows;
@@ -141,7 +153,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc > 1 && std::string(argv[1]) == "--profile") {
-        // Summarised redraws of the 10^6-row chart in a loop, for a profiler.
+        // Summarised redraws of the 10^6-row chart in a loop, for a profiler ("--profile smooth"
+        // for the smooth data).
+        gNoisy = !(argc > 2 && std::string(argv[2]) == "smooth");
         HistoryStore store;
         fillStore(store, 1000000);
         CurveChart chart;
@@ -153,101 +167,112 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    std::printf("chart %d x %d px, %d channels, every row vs summarised per pixel column\n\n",
-                kWidth, kHeight, kChannels);
-    std::printf("%9s %10s %11s %11s %9s %14s %12s %10s\n", "rows", "index ms", "full ms",
-                "summary ms", "speed-up", "pixels differ", "fraction", "extent px");
-    auto bigStore = std::make_unique<HistoryStore>();
-    MinMaxIndex bigIndex;
-    for (int rows : {10000, 100000, 1000000}) {
-        auto owned = std::make_unique<HistoryStore>();
-        HistoryStore& store = *owned;
-        fillStore(store, rows);
-        MinMaxIndex index;
-        const double indexMs = medianMs(3, [&] {
-            index.invalidate();
-            index.update(store);
-        });
-        QImage full(kWidth, kHeight, QImage::Format_RGB32);
-        QImage summary(kWidth, kHeight, QImage::Format_RGB32);
-        const int fullRuns = rows >= 1000000 ? 1 : 3;
-        const double fullMs =
-            medianMs(fullRuns, [&] { render(full, store, &index, CurveDetail::EveryRow); });
-        const double summaryMs =
-            medianMs(9, [&] { render(summary, store, &index, CurveDetail::Automatic); });
-        const int64_t differing = differentPixels(full, summary);
-        NullCanvas null;
-        const double coreMs = medianMs(9, [&] {
-            null.lines = 0;
-            drawChart(null, kWidth, kHeight, store, &index, CurveDetail::Automatic);
-        });
-        std::printf("  (summary without rasterising: %.2f ms, %zu line ends)\n", coreMs, null.lines);
-        // Each channel alone, without axes, for the per-column extents.
-        int extent = 0;
-        store.showAxes = 0;
-        store.showAlarmLines = 0;
-        for (int j = 0; j < kChannels; ++j) {
-            for (int k = 0; k < kChannels; ++k)
-                store.channels[static_cast<size_t>(k)].visible = k == j;
-            render(full, store, &index, CurveDetail::EveryRow);
-            render(summary, store, &index, CurveDetail::Automatic);
-            extent = std::max(extent, extentDifference(full, summary,
-                                                       toQColor(channelColour(j)).rgb()));
+    for (bool noisy : {true, false}) {
+        gNoisy = noisy;
+        std::printf(
+            "\n== %s data: chart %d x %d px, %d channels, every row vs summarised per pixel "
+            "column\n\n",
+            noisy ? "noisy" : "smooth", kWidth, kHeight, kChannels);
+        std::printf("%9s %10s %11s %11s %9s %14s %12s %10s\n", "rows", "index ms", "full ms",
+                    "summary ms", "speed-up", "pixels differ", "fraction", "extent px");
+        auto bigStore = std::make_unique<HistoryStore>();
+        MinMaxIndex bigIndex;
+        for (int rows : {10000, 100000, 1000000}) {
+            auto owned = std::make_unique<HistoryStore>();
+            HistoryStore& store = *owned;
+            fillStore(store, rows);
+            MinMaxIndex index;
+            const double indexMs = bestMs(3, [&] {
+                index.invalidate();
+                index.update(store);
+            });
+            QImage full(kWidth, kHeight, QImage::Format_RGB32);
+            QImage summary(kWidth, kHeight, QImage::Format_RGB32);
+            const int fullRuns = rows >= 1000000 ? 1 : 3;
+            const double fullMs =
+                bestMs(fullRuns, [&] { render(full, store, &index, CurveDetail::EveryRow); });
+            const double summaryMs =
+                bestMs(9, [&] { render(summary, store, &index, CurveDetail::Automatic); });
+            const int64_t differing = differentPixels(full, summary);
+            NullCanvas null;
+            const double coreMs = bestMs(9, [&] {
+                null.lines = 0;
+                drawChart(null, kWidth, kHeight, store, &index, CurveDetail::Automatic);
+            });
+            std::printf("  (summary without rasterising: %.2f ms, %zu line ends)\n", coreMs,
+                        null.lines);
+            // Each channel alone, without axes, for the per-column extents.
+            int extent = 0;
+            store.showAxes = 0;
+            store.showAlarmLines = 0;
+            for (int j = 0; j < kChannels; ++j) {
+                for (int k = 0; k < kChannels; ++k)
+                    store.channels[static_cast<size_t>(k)].visible = k == j;
+                render(full, store, &index, CurveDetail::EveryRow);
+                render(summary, store, &index, CurveDetail::Automatic);
+                extent = std::max(
+                    extent, extentDifference(full, summary, toQColor(channelColour(j)).rgb()));
+            }
+            std::printf("%9d %10.2f %11.1f %11.2f %8.0fx %14lld %12.6f %10d\n", rows, indexMs,
+                        fullMs, summaryMs, fullMs / summaryMs, static_cast<long long>(differing),
+                        static_cast<double>(differing) / (kWidth * kHeight), extent);
+            if (rows == 1000000) {
+                for (auto& c : store.channels)
+                    c.visible = 1;
+                store.showAxes = store.showAlarmLines = 1;
+                bigStore = std::move(owned);
+                bigIndex = std::move(index);
+            }
         }
-        std::printf("%9d %10.2f %11.1f %11.2f %8.0fx %14lld %12.6f %10d\n", rows, indexMs,
-                    fullMs, summaryMs, fullMs / summaryMs, static_cast<long long>(differing),
-                    static_cast<double>(differing) / (kWidth * kHeight), extent);
-        if (rows == 1000000) {
-            for (auto& c : store.channels)
-                c.visible = 1;
-            store.showAxes = store.showAlarmLines = 1;
-            bigStore = std::move(owned);
-            bigIndex = std::move(index);
-        }
-    }
-    HistoryStore& big = *bigStore;
-    std::printf("\nindex memory at 10^6 rows: %.1f MiB (the samples themselves: %.1f MiB)\n",
-                bigIndex.memoryBytes() / 1048576.0, 8.0 * 8 * 1000000 / 1048576.0);
+        HistoryStore& big = *bigStore;
+        std::printf("\nindex memory at 10^6 rows: %.1f MiB (the samples themselves: %.1f MiB)\n",
+                    bigIndex.memoryBytes() / 1048576.0, 8.0 * 8 * 1000000 / 1048576.0);
 
-    // Interaction on the 10^6-row set, each step with what the window does after it: statistics,
-    // time labels and a full redraw.
-    CurveChart chart;
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    auto redraw = [&] {
-        QPainter painter(&image);
-        QtCanvas canvas(painter);
-        chart.draw(canvas, kWidth, kHeight, big);
-    };
-    redraw();  // builds the chart's own index
-    const double statsPlain = medianMs(5, [&] { recomputeWindowStatistics(big); });
-    const double statsIndexed = medianMs(5, [&] { recomputeWindowStatistics(big, &chart.index()); });
-    std::printf("window statistics over 10^6 rows: %.2f ms reading every row, %.3f ms with the index\n",
-                statsPlain, statsIndexed);
-    auto step = [&](const std::function<void()>& change) {
-        change();
-        recomputeWindowStatistics(big, &chart.index());
-        const TimeLabelTexts labels = refreshTimeLabels(big);
-        (void)labels;
-        redraw();
-    };
-    std::vector<double> zoomMs;
-    resetZoom(big);
-    for (int i = 0; i < 6; ++i)
-        zoomMs.push_back(millisecondsOf([&] {
-            step([&] { applyZoom(big, 200, 100, 1400, 700, kWidth, kHeight); });
-        }));
-    std::printf("zoom steps (10^6 rows -> %d rows): ", big.viewLast - big.viewFirst + 1);
-    for (double t : zoomMs)
-        std::printf("%.2f ", t);
-    std::printf("ms\n");
-    resetZoom(big);
-    big.viewFirst = 100000;
-    big.viewLast = 899999;
-    const double dragMs = medianMs(21, [&] { step([&] { applyDragStep(big, {500, 300}, {490, 300}); }); });
-    std::printf("drag step on an 800000-row window (statistics, labels, redraw): %.2f ms median\n",
-                dragMs);
-    resetZoom(big);
-    const double resetMs = medianMs(5, [&] { step([&] { resetZoom(big); }); });
-    std::printf("reset (all 10^6 rows, statistics, labels, redraw): %.2f ms median\n", resetMs);
+        // Interaction on the 10^6-row set, each step with what the window does after it:
+        // statistics, time labels and a full redraw.
+        CurveChart chart;
+        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        auto redraw = [&] {
+            QPainter painter(&image);
+            QtCanvas canvas(painter);
+            chart.draw(canvas, kWidth, kHeight, big);
+        };
+        redraw();  // builds the chart's own index
+        const double statsPlain = bestMs(5, [&] { recomputeWindowStatistics(big); });
+        const double statsIndexed =
+            bestMs(5, [&] { recomputeWindowStatistics(big, &chart.index()); });
+        std::printf(
+            "window statistics over 10^6 rows: %.2f ms reading every row, %.3f ms with the index\n",
+            statsPlain, statsIndexed);
+        auto step = [&](const std::function<void()>& change) {
+            change();
+            recomputeWindowStatistics(big, &chart.index());
+            const TimeLabelTexts labels = refreshTimeLabels(big);
+            (void)labels;
+            redraw();
+        };
+        std::vector<double> zoomMs;
+        resetZoom(big);
+        for (int i = 0; i < 6; ++i)
+            zoomMs.push_back(millisecondsOf(
+                [&] { step([&] { applyZoom(big, 200, 100, 1400, 700, kWidth, kHeight); }); }));
+        std::printf("zoom steps (10^6 rows -> %d rows): ", big.viewLast - big.viewFirst + 1);
+        for (double t : zoomMs)
+            std::printf("%.2f ", t);
+        std::printf("ms\n");
+        resetZoom(big);
+        big.viewFirst = 100000;
+        big.viewLast = 899999;
+        const double dragMs = bestMs(21, [&] {
+            step([&] { applyDragStep(big, {500, 300}, {490, 300}); });
+        });
+        std::printf(
+            "drag step on an 800000-row window (statistics, labels, redraw): %.2f ms best of 21\n",
+            dragMs);
+        resetZoom(big);
+        const double resetMs = bestMs(5, [&] { step([&] { resetZoom(big); }); });
+        std::printf("reset (all 10^6 rows, statistics, labels, redraw): %.2f ms best of 5\n",
+                    resetMs);
+    }
     return 0;
 }

@@ -48,9 +48,8 @@ void applyZoom(HistoryStore& store, int x1, int y1, int x2, int y2, int chartW, 
         return;
     const double p = static_cast<double>(chartW) / n;
     const int a = std::clamp(static_cast<int>(std::trunc(std::max(x1, 0) / p)), 0, n - 1);
-    const int b = std::max(static_cast<int>(std::min(std::trunc(std::max(x2, 0) / p),
-                                                     static_cast<double>(n))),
-                           a);
+    const int b = std::max(
+        static_cast<int>(std::min(std::trunc(std::max(x2, 0) / p), static_cast<double>(n))), a);
     const int oldFirst = store.viewFirst;
     store.viewLast = std::min(store.viewLast, oldFirst + b);
     store.viewFirst = oldFirst + a;

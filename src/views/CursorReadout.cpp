@@ -20,7 +20,8 @@ CursorReadout cursorReadout(const HistoryStore& store, CanvasPoint point, int ch
     const int channels = std::min<int>(store.channelCount, static_cast<int>(store.channels.size()));
     int rows = std::min(store.sampleCount, static_cast<int>(store.sampleTimes.size()));
     for (int j = 0; j < channels; ++j)
-        rows = std::min(rows, static_cast<int>(store.channels[static_cast<size_t>(j)].samples.size()));
+        rows =
+            std::min(rows, static_cast<int>(store.channels[static_cast<size_t>(j)].samples.size()));
     if (rows < 1 || point.x < 0 || point.y < 0 || point.x >= chartW || point.y >= chartH)
         return out;
     const int first = std::max(store.viewFirst, 0);
@@ -67,7 +68,8 @@ void drawCursorOverlay(Canvas& canvas, const CursorReadout& readout, int chartH,
     canvas.fillRect(readout.box, background);
     const TextStyle style{0x000000, background, true};
     for (size_t i = 0; i < readout.lines.size(); ++i)
-        canvas.drawText(readout.box.left, readout.box.top + kReadoutLineHeight * static_cast<int>(i),
+        canvas.drawText(readout.box.left,
+                        readout.box.top + kReadoutLineHeight * static_cast<int>(i),
                         readout.lines[i], style);
 }
 

@@ -1,4 +1,5 @@
-// The normal-mode cursor readout: the row under the pointer, its texts, and the box that shows them.
+// The normal-mode cursor readout: the row under the pointer, its texts, and the box that shows
+// them.
 #pragma once
 
 #include <string>
@@ -39,8 +40,7 @@ CursorReadout cursorReadout(const HistoryStore& store, CanvasPoint point, int ch
 
 // Draws the cursor line (1 px, 0x969696, from the top over the whole height) and, when shown,
 // the box filled with `background` holding the lines in black, line i at the box top + 20 i.
-void drawCursorOverlay(Canvas& canvas, const CursorReadout& readout, int chartH,
-                       Colour background);
+void drawCursorOverlay(Canvas& canvas, const CursorReadout& readout, int chartH, Colour background);
 
 // "%.1f" of a sample, or "ERR" for the no-value mark.
 std::string sampleText(double value);

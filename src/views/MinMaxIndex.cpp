@@ -60,12 +60,23 @@ void appendSummary(SampleSummary& into, const SampleSummary& next) {
 namespace {
 
 SampleExtent extentOfRows(const double* samples, int first, int last) {
-    double lo = samples[first], hi = samples[first];
-    for (int r = first + 1; r <= last; ++r) {
-        lo = std::min(lo, samples[r]);
-        hi = std::max(hi, samples[r]);
+    // Four running pairs, so the comparisons do not wait on each other.
+    double lo[4], hi[4];
+    for (int i = 0; i < 4; ++i)
+        lo[i] = hi[i] = samples[first];
+    int r = first + 1;
+    for (; r + 3 <= last; r += 4) {
+        for (int i = 0; i < 4; ++i) {
+            const double v = samples[r + i];
+            lo[i] = v < lo[i] ? v : lo[i];
+            hi[i] = v > hi[i] ? v : hi[i];
+        }
     }
-    return {lo, hi};
+    for (; r <= last; ++r) {
+        lo[0] = samples[r] < lo[0] ? samples[r] : lo[0];
+        hi[0] = samples[r] > hi[0] ? samples[r] : hi[0];
+    }
+    return {std::min({lo[0], lo[1], lo[2], lo[3]}), std::max({hi[0], hi[1], hi[2], hi[3]})};
 }
 
 // Rows that every channel and the time array really hold.
@@ -94,8 +105,7 @@ MinMaxIndex::Identity MinMaxIndex::identityOf(const HistoryStore& store, int ind
 }
 
 bool MinMaxIndex::current(const HistoryStore& store) const {
-    return valid_ && identity_.channelCount <= kMaxChannels &&
-           indexedRows() <= usableRows(store) &&
+    return valid_ && identity_.channelCount <= kMaxChannels && indexedRows() <= usableRows(store) &&
            identityOf(store, indexedRows()) == identity_;
 }
 
@@ -121,8 +131,7 @@ void MinMaxIndex::update(const HistoryStore& store) {
     updateBreakpoints(store);
     const int rows = usableRows(store);
     const int wanted = rows / kBlockRows;
-    if (std::min<int>(store.channelCount, static_cast<int>(store.channels.size())) >
-        kMaxChannels) {
+    if (std::min<int>(store.channelCount, static_cast<int>(store.channels.size())) > kMaxChannels) {
         valid_ = false;
         blockCount_ = 0;
         return;
@@ -133,11 +142,11 @@ void MinMaxIndex::update(const HistoryStore& store) {
         const int channels =
             std::min<int>(store.channelCount, static_cast<int>(store.channels.size()));
         // Room for the rows the arrays can hold, so a download in progress extends in place.
-        size_t capacityRows = std::max<size_t>(static_cast<size_t>(rows),
-                                               store.sampleTimes.capacity());
+        size_t capacityRows =
+            std::max<size_t>(static_cast<size_t>(rows), store.sampleTimes.capacity());
         for (int j = 0; j < channels; ++j)
-            capacityRows = std::min(capacityRows,
-                                    store.channels[static_cast<size_t>(j)].samples.capacity());
+            capacityRows =
+                std::min(capacityRows, store.channels[static_cast<size_t>(j)].samples.capacity());
         blockCapacity_ = std::max(wanted, static_cast<int>(capacityRows / kBlockRows));
         blocks_.assign(static_cast<size_t>(channels) * static_cast<size_t>(blockCapacity_),
                        SampleSummary{});

@@ -11,15 +11,15 @@ namespace durarodi {
 struct CanvasOp {
     enum class Kind { Fill, Outline, Line, Text, Font };
     Kind kind = Kind::Line;
-    Pen pen;                  // Line, Outline: the pen in use
-    CanvasPoint from, to;     // Line: as given (the end pixel itself is not drawn)
-    CanvasRect rect;          // Fill, Outline; Text: the clip rectangle when clipped
-    Colour colour = 0;        // Fill
-    CanvasPoint at;           // Text: top-left corner
-    std::string text;         // Text
-    TextStyle style;          // Text
-    bool clipped = false;     // Text drawn by drawTextClipped
-    FontSpec font;            // Font
+    Pen pen;               // Line, Outline: the pen in use
+    CanvasPoint from, to;  // Line: as given (the end pixel itself is not drawn)
+    CanvasRect rect;       // Fill, Outline; Text: the clip rectangle when clipped
+    Colour colour = 0;     // Fill
+    CanvasPoint at;        // Text: top-left corner
+    std::string text;      // Text
+    TextStyle style;       // Text
+    bool clipped = false;  // Text drawn by drawTextClipped
+    FontSpec font;         // Font
 };
 
 // Records the calls in order. Lines are recorded one per lineTo and one per polyline segment,

@@ -9,8 +9,8 @@ namespace durarodi {
 
 std::vector<StatisticsTexts> recomputeWindowStatistics(HistoryStore& store,
                                                        const MinMaxIndex* index) {
-    const int channels = std::min({store.channelCount, static_cast<int>(store.channels.size()),
-                                   kMaxChannels});
+    const int channels =
+        std::min({store.channelCount, static_cast<int>(store.channels.size()), kMaxChannels});
     const MinMaxIndex plain;  // never current: reads the rows
     const MinMaxIndex& reader = index != nullptr ? *index : plain;
     for (int j = 0; j < channels; ++j) {

@@ -95,8 +95,8 @@ TEST(ApplyDragStep, OneFixedStepWhateverTheDistance) {
     struct Case {
         const char* name;
         CanvasPoint from, to;
-        double upper, lower;   // channel 0 (range 0..100) displayed as 80..20 before the step
-        int first, last;       // window 40..59 before the step
+        double upper, lower;  // channel 0 (range 0..100) displayed as 80..20 before the step
+        int first, last;      // window 40..59 before the step
     };
     const std::vector<Case> cases = {
         {"right: values down, one row earlier", {100, 100}, {300, 100}, 79.95, 19.95, 39, 58},

@@ -33,7 +33,8 @@ TEST(CursorReadout, RowTextsAndLines) {
     const CursorReadout r = cursorReadout(store, {210, 10}, 400, 300, units);
     EXPECT_EQ(r.valueTexts, (std::vector<std::string>{"ERR", "30.0"}));
     EXPECT_EQ(r.timeText, "2024-03-05 07:10:09");
-    EXPECT_EQ(r.lines, (std::vector<std::string>{"通道1:ERR℃", "通道6:30.0%RH", "2024-03-05 07:10:09"}));
+    EXPECT_EQ(r.lines,
+              (std::vector<std::string>{"通道1:ERR℃", "通道6:30.0%RH", "2024-03-05 07:10:09"}));
     EXPECT_EQ(cursorReadout(store, {390, 10}, 400, 300, units).valueTexts[0], "-0.0");
 }
 
@@ -41,8 +42,8 @@ TEST(CursorReadout, NothingOutsideTheChartOrWithoutRows) {
     HistoryStore store;
     makeStore(store, {{1, 2, 3}});
     UnitTable units;
-    for (CanvasPoint p : {CanvasPoint{-1, 5}, CanvasPoint{5, -1}, CanvasPoint{400, 5},
-                          CanvasPoint{5, 300}})
+    for (CanvasPoint p :
+         {CanvasPoint{-1, 5}, CanvasPoint{5, -1}, CanvasPoint{400, 5}, CanvasPoint{5, 300}})
         EXPECT_FALSE(cursorReadout(store, p, 400, 300, units).inside);
     store.viewFirst = 2;
     store.viewLast = 1;  // a query between two rows

@@ -28,13 +28,17 @@ std::vector<Seg> segs(const std::vector<CanvasOp>& ops) {
 }
 
 const Pen kBlack{};
-constexpr Pen solidOf(Colour c) { return Pen{c, 1, PenStyle::Solid}; }
-constexpr Pen dottedOf(Colour c) { return Pen{c, 1, PenStyle::Dotted}; }
+constexpr Pen solidOf(Colour c) {
+    return Pen{c, 1, PenStyle::Solid};
+}
+constexpr Pen dottedOf(Colour c) {
+    return Pen{c, 1, PenStyle::Dotted};
+}
 
 std::vector<Seg> frameAndTicks(int w, int h) {
     const double s = (w - 1) * 0.25;
-    std::vector<Seg> out = {{0, 0, w - 1, 0}, {w - 1, 0, w - 1, h - 1}, {w - 1, h - 1, 0, h - 1},
-                            {0, h - 1, 0, 0}};
+    std::vector<Seg> out = {
+        {0, 0, w - 1, 0}, {w - 1, 0, w - 1, h - 1}, {w - 1, h - 1, 0, h - 1}, {0, h - 1, 0, 0}};
     for (int i = 0; i < 4; ++i) {
         const int x = static_cast<int>(i * s);
         out.push_back({x, h - 1, x, h - 1 - (i == 2 ? 15 : 10)});
@@ -91,10 +95,9 @@ TEST(CurveChart, ChannelsWithoutRowsDrawAxesButNoCurves) {
         EXPECT_EQ(t.style, (TextStyle{0x000000, store.chartBackground, true}));
     }
     const std::map<std::pair<int, int>, std::string> expected = {
-        {{65, 1}, "100.0"},   {{65, 186}, "0.0"},   {{65, 93}, "50.0"},
-        {{65, 42}, "75.0"},   {{65, 144}, "25.0"},  {{125, 1}, "50.0"},
-        {{125, 186}, "-30.0"}, {{125, 93}, "10.0"}, {{125, 42}, "30.0"},
-        {{125, 144}, "-10.0"}};
+        {{65, 1}, "100.0"},  {{65, 186}, "0.0"},   {{65, 93}, "50.0"},    {{65, 42}, "75.0"},
+        {{65, 144}, "25.0"}, {{125, 1}, "50.0"},   {{125, 186}, "-30.0"}, {{125, 93}, "10.0"},
+        {{125, 42}, "30.0"}, {{125, 144}, "-10.0"}};
     EXPECT_EQ(labels, expected);
     // No curve and no alarm line: every line is the frame, a tick or an axis.
     EXPECT_EQ(canvas.lines().size(), 8u + 2 * 6);
@@ -145,10 +148,22 @@ TEST(CurveChart, CurvePointsFollowTheStep) {
     };
     const std::vector<Case> cases = {
         {"one row is a flat line across", {25}, 300, {{0, 150, 300, 150}}},
-        {"three rows", {25, 50, 0}, 300, {{0, 150, 100, 150}, {100, 150, 200, 100}, {200, 100, 300, 200}}},
-        {"fractional step truncates", {25, 50, 0}, 100, {{0, 150, 33, 150}, {33, 150, 66, 100}, {66, 100, 100, 200}}},
-        {"ERR plotted unclamped", {25, kErrValue, 25}, 300, {{0, 150, 100, 150}, {100, 150, 200, 2200}, {200, 2200, 300, 150}}},
-        {"values outside the limits", {150, -50}, 300, {{0, -100, 150, -100}, {150, -100, 300, 300}}},
+        {"three rows",
+         {25, 50, 0},
+         300,
+         {{0, 150, 100, 150}, {100, 150, 200, 100}, {200, 100, 300, 200}}},
+        {"fractional step truncates",
+         {25, 50, 0},
+         100,
+         {{0, 150, 33, 150}, {33, 150, 66, 100}, {66, 100, 100, 200}}},
+        {"ERR plotted unclamped",
+         {25, kErrValue, 25},
+         300,
+         {{0, 150, 100, 150}, {100, 150, 200, 2200}, {200, 2200, 300, 150}}},
+        {"values outside the limits",
+         {150, -50},
+         300,
+         {{0, -100, 150, -100}, {150, -100, 300, 300}}},
     };
     for (const Case& c : cases) {
         HistoryStore store;
@@ -162,7 +177,8 @@ TEST(CurveChart, CurveCoversOnlyTheViewWindow) {
     makeStore(store, {{0, 10, 20, 30, 40, 50}});
     store.viewFirst = 2;
     store.viewLast = 4;
-    EXPECT_EQ(curveOf(store), (std::vector<Seg>{{0, 160, 100, 160}, {100, 160, 200, 140}, {200, 140, 300, 120}}));
+    EXPECT_EQ(curveOf(store),
+              (std::vector<Seg>{{0, 160, 100, 160}, {100, 160, 200, 140}, {200, 140, 300, 120}}));
 }
 
 TEST(CurveChart, EmptyWindowDrawsNoCurve) {
@@ -200,7 +216,10 @@ TEST(CurveChart, BreakpointDropsFromThePreviousPoint) {
         EXPECT_EQ(segs(canvas.linesWith(dottedOf(store.channels[0].colour))), c.drops) << c.name;
         // The solid curve is the same with or without drops.
         EXPECT_EQ(segs(canvas.linesWith(solidOf(store.channels[0].colour))),
-                  (std::vector<Seg>{{0, 150, 100, 150}, {100, 150, 200, 100}, {200, 100, 300, 200}, {300, 200, 400, 50}}))
+                  (std::vector<Seg>{{0, 150, 100, 150},
+                                    {100, 150, 200, 100},
+                                    {200, 100, 300, 200},
+                                    {300, 200, 400, 50}}))
             << c.name;
     }
 }
@@ -367,7 +386,8 @@ TEST(CurveChart, ChartObjectFollowsAGrowingRecordSet) {
         chart.draw(viaChart, 500, 300, store);
         drawChart(direct, 500, 300, store);
         EXPECT_EQ(segs(viaChart.lines()), segs(direct.lines())) << rows;
-        EXPECT_EQ(chart.index().indexedRows(), rows / MinMaxIndex::kBlockRows * MinMaxIndex::kBlockRows);
+        EXPECT_EQ(chart.index().indexedRows(),
+                  rows / MinMaxIndex::kBlockRows * MinMaxIndex::kBlockRows);
     }
 }
 

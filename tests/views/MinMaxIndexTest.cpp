@@ -23,8 +23,8 @@ TEST(MinMaxIndex, ExtentsEqualReadingTheRows) {
     EXPECT_EQ(index.indexedRows(), 9984);  // the last, partial block is read directly
     std::mt19937 rng(4);
     std::uniform_int_distribution<int> row(0, 9999);
-    std::vector<std::pair<int, int>> windows = {{0, 9999}, {0, 63}, {64, 127}, {63, 64},
-                                                {9980, 9999}, {5, 5}, {100, 300}};
+    std::vector<std::pair<int, int>> windows = {{0, 9999},    {0, 63}, {64, 127}, {63, 64},
+                                                {9980, 9999}, {5, 5},  {100, 300}};
     for (int i = 0; i < 200; ++i) {
         const int a = row(rng), b = row(rng);
         windows.push_back({std::min(a, b), std::max(a, b)});
@@ -32,7 +32,8 @@ TEST(MinMaxIndex, ExtentsEqualReadingTheRows) {
     for (auto [a, b] : windows) {
         for (int j = 0; j < 3; ++j) {
             const SampleExtent e = index.extent(store, j, a, b);
-            const SampleExtent want = bruteExtent(store.channels[static_cast<size_t>(j)].samples, a, b);
+            const SampleExtent want =
+                bruteExtent(store.channels[static_cast<size_t>(j)].samples, a, b);
             EXPECT_EQ(e.lowest, want.lowest) << a << ".." << b;
             EXPECT_EQ(e.highest, want.highest) << a << ".." << b;
             const SampleSummary s = index.summarise(store, j, a, b);

@@ -17,7 +17,8 @@ using testing::makeStore;
 
 TEST(WindowStatistics, OverTheWindowSkippingErr) {
     HistoryStore store;
-    makeStore(store, {{50, 1.5, kErrValue, 3.5, -2, 99}, {kErrValue, kErrValue, kErrValue, kErrValue, kErrValue, 7}});
+    makeStore(store, {{50, 1.5, kErrValue, 3.5, -2, 99},
+                      {kErrValue, kErrValue, kErrValue, kErrValue, kErrValue, 7}});
     store.viewFirst = 1;
     store.viewLast = 4;
     const auto texts = recomputeWindowStatistics(store);
@@ -90,13 +91,15 @@ TEST(TimeLabels, StartEndAndMiddle) {
     makeStore(store, {{1, 2, 3, 4, 5}});  // 60 s apart from 2024-03-05 07:08:09
     store.viewFirst = 1;
     store.viewLast = 4;
-    EXPECT_EQ(refreshTimeLabels(store),
-              (TimeLabelTexts{"2024-03-05 07:09:09", "2024-03-05 07:12:09", "2024-03-05 07:10:39"}));
+    EXPECT_EQ(
+        refreshTimeLabels(store),
+        (TimeLabelTexts{"2024-03-05 07:09:09", "2024-03-05 07:12:09", "2024-03-05 07:10:39"}));
     // A window that runs backwards (a query between two rows) still names its two rows.
     store.viewFirst = 3;
     store.viewLast = 2;
-    EXPECT_EQ(refreshTimeLabels(store),
-              (TimeLabelTexts{"2024-03-05 07:11:09", "2024-03-05 07:10:09", "2024-03-05 07:11:09"}));
+    EXPECT_EQ(
+        refreshTimeLabels(store),
+        (TimeLabelTexts{"2024-03-05 07:11:09", "2024-03-05 07:10:09", "2024-03-05 07:11:09"}));
     HistoryStore empty;
     makeStore(empty, {{}});
     EXPECT_EQ(refreshTimeLabels(empty), TimeLabelTexts{});
@@ -159,7 +162,9 @@ TEST(TimeQuery, TimesRunningBackwardsAfterABreakpoint) {
 
 TEST(TimeQuery, ApplySetsWindowStatisticsAndLimits) {
     HistoryStore store;
-    makeStore(store, {{10, 20, 30, 40, 50}, {90, 97, 99, 98, 60}, {kErrValue, kErrValue, kErrValue, 1, 2}});
+    makeStore(
+        store,
+        {{10, 20, 30, 40, 50}, {90, 97, 99, 98, 60}, {kErrValue, kErrValue, kErrValue, 1, 2}});
     const int64_t t0 = store.sampleTimes[0];
     store.channels[2].displayUpper = 70;
     store.channels[2].displayLower = 30;

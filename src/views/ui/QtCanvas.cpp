@@ -48,10 +48,47 @@ QLineF deviceLine(QPoint from, QPoint to, bool* slantedBackwards) {
     return line;
 }
 
+// Qt's rasteriser drops lines whose coordinates pass a few million; what lies beyond
+// +-kQtLineLimit is never on a page or screen, so the line is cut there, keeping its course.
+constexpr double kQtLineLimit = 1048576.0;
+
+bool clipToQtLimit(QLineF& line) {
+    double t0 = 0, t1 = 1;
+    const double d[2] = {line.dx(), line.dy()};
+    const double p0[2] = {line.x1(), line.y1()};
+    for (int axis = 0; axis < 2; ++axis) {
+        for (double bound : {-kQtLineLimit, kQtLineLimit}) {
+            // Keep the part on the inner side of `bound`.
+            const double inside = bound < 0 ? p0[axis] - bound : bound - p0[axis];
+            const double rate = bound < 0 ? -d[axis] : d[axis];
+            if (rate == 0) {
+                if (inside < 0)
+                    return false;
+                continue;
+            }
+            const double t = inside / rate;
+            if (rate > 0)
+                t1 = std::min(t1, t);
+            else
+                t0 = std::max(t0, t);
+        }
+    }
+    if (t0 > t1)
+        return false;
+    line = QLineF(line.pointAt(t0), line.pointAt(t1));
+    return true;
+}
+
 void drawSegment(QPainter& painter, QPoint from, QPoint to) {
     bool slantedBackwards = false;
-    painter.drawLine(deviceLine(from, to, &slantedBackwards));
-    if (slantedBackwards)
+    QLineF line = deviceLine(from, to, &slantedBackwards);
+    const bool far = std::max({std::abs(line.x1()), std::abs(line.y1()), std::abs(line.x2()),
+                               std::abs(line.y2())}) > kQtLineLimit;
+    if (far && !clipToQtLimit(line))
+        return;
+    painter.drawLine(line);
+    if (slantedBackwards && std::abs(from.x()) <= kQtLineLimit &&
+        std::abs(from.y()) <= kQtLineLimit)
         painter.drawPoint(from);
 }
 
@@ -63,9 +100,12 @@ int64_t floorDiv(int64_t a, int64_t b) {
 
 bool patternOn(PenStyle style, int64_t step) {
     switch (style) {
-        case PenStyle::Dotted: return step % 3 == 0;
-        case PenStyle::Dashed: return step % 6 < 4;
-        case PenStyle::Solid: break;
+        case PenStyle::Dotted:
+            return step % 3 == 0;
+        case PenStyle::Dashed:
+            return step % 6 < 4;
+        case PenStyle::Solid:
+            break;
     }
     return true;
 }
@@ -247,8 +287,7 @@ void QtCanvas::drawText(int x, int y, std::string_view text, const TextStyle& st
 void QtCanvas::drawTextClipped(const CanvasRect& clip, std::string_view text,
                                const TextStyle& style) {
     painter_.save();
-    painter_.setClipRect(QRect(clip.left, clip.top, clip.width, clip.height),
-                         Qt::IntersectClip);
+    painter_.setClipRect(QRect(clip.left, clip.top, clip.width, clip.height), Qt::IntersectClip);
     writeText(clip.left, clip.top, text, style);
     painter_.restore();
 }

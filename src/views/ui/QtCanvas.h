@@ -2,8 +2,8 @@
 #pragma once
 
 #include <QFont>
-#include <QPainter>
 #include <QLineF>
+#include <QPainter>
 #include <QPoint>
 #include <cstdint>
 

@@ -13,7 +13,8 @@
 namespace durarodi {
 namespace {
 
-QImage render(const HistoryStore& store, int w, int h, const MinMaxIndex* index, CurveDetail detail) {
+QImage render(const HistoryStore& store, int w, int h, const MinMaxIndex* index,
+              CurveDetail detail) {
     QImage image(w, h, QImage::Format_RGB32);
     QPainter painter(&image);
     QtCanvas canvas(painter);
@@ -83,8 +84,10 @@ TEST(ChartRaster, SummaryMatchesDrawingEveryRow) {
             for (size_t k = 0; k < store.channels.size(); ++k)
                 store.channels[k].visible = k == j;
             const QRgb colour = toQColor(store.channels[j].colour).rgb();
-            const auto a = columnExtents(render(store, c.w, c.h, &index, CurveDetail::EveryRow), colour);
-            const auto b = columnExtents(render(store, c.w, c.h, &index, CurveDetail::Automatic), colour);
+            const auto a =
+                columnExtents(render(store, c.w, c.h, &index, CurveDetail::EveryRow), colour);
+            const auto b =
+                columnExtents(render(store, c.w, c.h, &index, CurveDetail::Automatic), colour);
             int worst = 0;
             for (size_t x = 0; x < a.size(); ++x) {
                 EXPECT_EQ(a[x].first < 0, b[x].first < 0) << c.name << " column " << x;

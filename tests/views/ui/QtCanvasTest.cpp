@@ -14,14 +14,29 @@ namespace {
 
 constexpr QRgb kWhite = 0xFFFFFFFF;
 
+// Lines are written straight into 32-bit images and go through QPainter on other devices; the
+// line tests run on both.
+QImage::Format gFormat = QImage::Format_RGB32;
+
 QImage paint(int w, int h, const std::function<void(Canvas&)>& draw) {
-    QImage image(w, h, QImage::Format_RGB32);
+    QImage image(w, h, gFormat);
     image.fill(Qt::white);
     QPainter painter(&image);
     QtCanvas canvas(painter);
+    EXPECT_EQ(canvas.writesPixels(), gFormat == QImage::Format_RGB32);
     draw(canvas);
     return image;
 }
+
+class QtCanvasLines : public ::testing::TestWithParam<QImage::Format> {
+protected:
+    void SetUp() override { gFormat = GetParam(); }
+    void TearDown() override { gFormat = QImage::Format_RGB32; }
+    bool exact() const { return GetParam() == QImage::Format_RGB32; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Devices, QtCanvasLines,
+                         ::testing::Values(QImage::Format_RGB32, QImage::Format_RGB888));
 
 // The pixels of row y (or column x) that are not white, as a string of '#' and '.'.
 std::string row(const QImage& image, int y) {
@@ -31,7 +46,7 @@ std::string row(const QImage& image, int y) {
     return s;
 }
 
-TEST(QtCanvas, LineToLeavesOutTheEndPixelWithTheDefaultBlackPen) {
+TEST_P(QtCanvasLines, LineToLeavesOutTheEndPixelWithTheDefaultBlackPen) {
     const QImage image = paint(12, 4, [](Canvas& c) {
         c.moveTo(1, 1);
         c.lineTo(10, 1);
@@ -43,12 +58,12 @@ TEST(QtCanvas, LineToLeavesOutTheEndPixelWithTheDefaultBlackPen) {
     EXPECT_EQ(image.pixel(5, 1), qRgb(0, 0, 0));
 }
 
-TEST(QtCanvas, EveryDirectionCoversItsStartAndLeavesOutItsEnd) {
+TEST_P(QtCanvasLines, EveryDirectionCoversItsStartAndLeavesOutItsEnd) {
     struct Case {
         CanvasPoint from, to;
     };
-    for (const Case& c : {Case{{2, 5}, {9, 5}}, Case{{9, 5}, {2, 5}}, Case{{5, 2}, {5, 9}},
-                          Case{{5, 9}, {5, 2}}}) {
+    for (const Case& c :
+         {Case{{2, 5}, {9, 5}}, Case{{9, 5}, {2, 5}}, Case{{5, 2}, {5, 9}}, Case{{5, 9}, {5, 2}}}) {
         const QImage image = paint(12, 12, [&](Canvas& canvas) {
             canvas.moveTo(c.from.x, c.from.y);
             canvas.lineTo(c.to.x, c.to.y);
@@ -61,8 +76,8 @@ TEST(QtCanvas, EveryDirectionCoversItsStartAndLeavesOutItsEnd) {
         EXPECT_NE(image.pixel(c.from.x, c.from.y), kWhite) << c.from.x << "," << c.from.y;
         EXPECT_EQ(image.pixel(c.to.x, c.to.y), kWhite) << c.to.x << "," << c.to.y;
     }
-    // Slanted lines in every octant: the start in, the end out, one or two pixels per step of
-    // the longer axis.
+    // Slanted lines in every octant: the start in, the end out, one pixel per step of the
+    // longer axis (through QPainter at most one more at the start).
     for (int dx = -5; dx <= 5; ++dx) {
         for (int dy = -5; dy <= 5; ++dy) {
             if (dx == 0 && dy == 0)
@@ -77,14 +92,14 @@ TEST(QtCanvas, EveryDirectionCoversItsStartAndLeavesOutItsEnd) {
                     drawn += image.pixel(x, y) != kWhite;
             const int steps = std::max(std::abs(dx), std::abs(dy));
             EXPECT_GE(drawn, steps) << dx << "," << dy;
-            EXPECT_LE(drawn, steps + 1) << dx << "," << dy;
+            EXPECT_LE(drawn, exact() ? steps : steps + 1) << dx << "," << dy;
             EXPECT_NE(image.pixel(10, 10), kWhite) << dx << "," << dy;
             EXPECT_EQ(image.pixel(10 + dx, 10 + dy), kWhite) << dx << "," << dy;
         }
     }
 }
 
-TEST(QtCanvas, ZeroLengthLinesDrawNothing) {
+TEST_P(QtCanvasLines, ZeroLengthLinesDrawNothing) {
     const QImage image = paint(6, 6, [](Canvas& c) {
         c.moveTo(2, 2);
         c.lineTo(2, 2);
@@ -95,10 +110,10 @@ TEST(QtCanvas, ZeroLengthLinesDrawNothing) {
         EXPECT_EQ(row(image, y), "......");
 }
 
-TEST(QtCanvas, PolylineCoversTheSamePixelsAsLineTo) {
+TEST_P(QtCanvasLines, PolylineCoversTheSamePixelsAsLineTo) {
     // Turning points at the top and bottom of upright runs, repeats, slanted joins.
-    const std::vector<CanvasPoint> points = {{0, 5},   {7, 5},   {7, 5},   {7, 30}, {7, 12},
-                                             {7, 35},  {8, 3},   {19, 2},  {19, 40}, {19, 20},
+    const std::vector<CanvasPoint> points = {{0, 5},   {7, 5},   {7, 5},  {7, 30},  {7, 12},
+                                             {7, 35},  {8, 3},   {19, 2}, {19, 40}, {19, 20},
                                              {33, 38}, {20, 38}, {20, 1}};
     const Pen pen{0x00FF00, 1, PenStyle::Solid};
     const QImage a = paint(40, 45, [&](Canvas& c) {
@@ -115,6 +130,37 @@ TEST(QtCanvas, PolylineCoversTheSamePixelsAsLineTo) {
     EXPECT_EQ(a.pixel(3, 5), qRgb(0, 255, 0));
 }
 
+TEST_P(QtCanvasLines, LinesFarOutsideTheImageKeepTheirCourse) {
+    const QImage image = paint(20, 30, [](Canvas& c) {
+        c.moveTo(5, 3);
+        c.lineTo(5, 50000000);
+        c.moveTo(2, -10000000);
+        c.lineTo(12, 10000000);  // passes x = 7 across the whole image
+        c.moveTo(-40000000, 25);
+        c.lineTo(40000000, 25);
+    });
+    for (int y = 0; y < 30; ++y) {
+        EXPECT_EQ(image.pixel(5, y) != kWhite, y >= 3) << y;
+        // Exactly x = 7 when written directly; QPainter's fixed point may round to 6.
+        EXPECT_TRUE(image.pixel(7, y) != kWhite || (!exact() && image.pixel(6, y) != kWhite)) << y;
+    }
+    EXPECT_EQ(row(image, 25), "####################");
+}
+
+TEST(QtCanvas, TransformedPainterDrawsThroughQPainter) {
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.translate(2, 3);
+        QtCanvas canvas(painter);
+        EXPECT_FALSE(canvas.writesPixels());
+        canvas.moveTo(0, 0);
+        canvas.lineTo(4, 0);
+    }
+    EXPECT_EQ(row(image, 3), "..####....");
+}
+
 TEST(QtCanvas, ColoursAreBlueGreenRed) {
     const QImage image = paint(4, 1, [](Canvas& c) {
         c.fillRect({0, 0, 1, 1}, 0x0000FF);
@@ -127,7 +173,7 @@ TEST(QtCanvas, ColoursAreBlueGreenRed) {
     EXPECT_EQ(image.pixel(3, 0), kWhite);
 }
 
-TEST(QtCanvas, DottedAndDashedLinesLeaveGaps) {
+TEST_P(QtCanvasLines, DottedAndDashedLinesLeaveGaps) {
     for (PenStyle style : {PenStyle::Dotted, PenStyle::Dashed}) {
         const QImage image = paint(60, 1, [&](Canvas& c) {
             c.setPen(Pen{0, 1, style});
@@ -142,7 +188,7 @@ TEST(QtCanvas, DottedAndDashedLinesLeaveGaps) {
     }
 }
 
-TEST(QtCanvas, RectOutlineIsTheBorderOfTheRectangle) {
+TEST_P(QtCanvasLines, RectOutlineIsTheBorderOfTheRectangle) {
     const QImage image = paint(8, 6, [](Canvas& c) { c.rectOutline({1, 1, 5, 4}); });
     EXPECT_EQ(row(image, 0), "........");
     EXPECT_EQ(row(image, 1), ".#####..");
