@@ -114,36 +114,13 @@ QToolButton* CTitlebarDlg::button(int id) const {
     return it == buttons_.end() ? nullptr : it->second;
 }
 
-void CTitlebarDlg::onUiThread(void (CTitlebarDlg::*setter)(int), int value) {
-    QMetaObject::invokeMethod(
-        this, [this, setter, value] { (this->*setter)(value); }, Qt::QueuedConnection);
-}
-
-void CTitlebarDlg::setConnected(int value) {
-    if (QThread::currentThread() != thread())
-        return onUiThread(&CTitlebarDlg::setConnected, value);
-    connected_ = value;
-    refreshButtons();
-}
-
-void CTitlebarDlg::setRealTimeIdle(int value) {
-    if (QThread::currentThread() != thread())
-        return onUiThread(&CTitlebarDlg::setRealTimeIdle, value);
-    realTimeIdle_ = value;
-    refreshButtons();
-}
-
-void CTitlebarDlg::setNotDownloading(int value) {
-    if (QThread::currentThread() != thread())
-        return onUiThread(&CTitlebarDlg::setNotDownloading, value);
-    notDownloading_ = value;
-    refreshButtons();
-}
-
-void CTitlebarDlg::setAlarmSmsAvailable(int value) {
-    if (QThread::currentThread() != thread())
-        return onUiThread(&CTitlebarDlg::setAlarmSmsAvailable, value);
-    alarmSmsAvailable_ = value;
+void CTitlebarDlg::setFlag(std::atomic<int> CTitlebarDlg::*flag, int value) {
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this, flag, value] { setFlag(flag, value); }, Qt::QueuedConnection);
+        return;
+    }
+    this->*flag = value;
     refreshButtons();
 }
 

@@ -33,10 +33,10 @@ public:
     int realTimeIdle() const { return realTimeIdle_; }
     int notDownloading() const { return notDownloading_; }
     int alarmSmsAvailable() const { return alarmSmsAvailable_; }
-    void setConnected(int value);
-    void setRealTimeIdle(int value);
-    void setNotDownloading(int value);
-    void setAlarmSmsAvailable(int value);
+    void setConnected(int value) { setFlag(&CTitlebarDlg::connected_, value); }
+    void setRealTimeIdle(int value) { setFlag(&CTitlebarDlg::realTimeIdle_, value); }
+    void setNotDownloading(int value) { setFlag(&CTitlebarDlg::notDownloading_, value); }
+    void setAlarmSmsAvailable(int value) { setFlag(&CTitlebarDlg::alarmSmsAvailable_, value); }
     // Connected and SMS flags together, as every connect sequence sets them.
     void setConnectState(int connected, int alarmSmsAvailable);
 
@@ -73,7 +73,8 @@ private:
     void createButtons();
     void onClicked(int id);
     void openMenu(int buttonId);
-    void onUiThread(void (CTitlebarDlg::*setter)(int), int value);
+    // Sets one flag and refreshes the buttons; from another thread, queued to the UI thread.
+    void setFlag(std::atomic<int> CTitlebarDlg::*flag, int value);
 
     CDURarodiDlg* mainWindow_;
     std::map<int, QToolButton*> buttons_;

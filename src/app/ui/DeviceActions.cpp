@@ -97,21 +97,20 @@ void DeviceActions::downloadHistory() {
     s.historyParams = s.deviceParams;
     main_->setRecordFileShown(0);
     main_->historyWindow()->startDownload();
-    if (!main_->realTimeWindow()->isHidden())
-        main_->realTimeWindow()->hide();
-    if (main_->historyWindow()->isHidden())
-        main_->historyWindow()->show();
+    showHistoryWindow();
     if (main_->propertyPanel()->source() != PanelSource::Device)
         main_->propertyPanel()->showBlock(PanelSource::Device);
+}
+
+void DeviceActions::showHistoryWindow() {
+    main_->realTimeWindow()->hide();
+    main_->historyWindow()->show();
 }
 
 void DeviceActions::openRecordFile() {
     if (!main_->historyWindow()->openRecordFile())
         return;
-    if (!main_->realTimeWindow()->isHidden())
-        main_->realTimeWindow()->hide();
-    if (main_->historyWindow()->isHidden())
-        main_->historyWindow()->show();
+    showHistoryWindow();
     main_->setRecordFileShown(1);
 }
 

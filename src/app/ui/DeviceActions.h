@@ -52,6 +52,8 @@ private:
     // The connect sequence with its failure message, as the connect and start-record actions
     // run it.
     void connectWithMessage();
+    // The history window takes the data windows' place from the real-time window.
+    void showHistoryWindow();
 
     CDURarodiDlg* main_;
     WizardRunner wizardRunner_;
