@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "views/ChartInteraction.h"
+#include "views/CursorReadout.h"
 #include "views/CurveChart.h"
 #include "views/TimeLabels.h"
 #include "views/WindowStatistics.h"
@@ -89,10 +90,10 @@ void fillStore(HistoryStore& store, int rows) {
     store.viewLast = rows - 1;
 }
 
-void render(QImage& image, const HistoryStore& store, const MinMaxIndex* index,
-            CurveDetail detail) {
+void render(QImage& image, const HistoryStore& store, const MinMaxIndex* index, CurveDetail detail,
+            bool directPixels = true) {
     QPainter painter(&image);
-    QtCanvas canvas(painter);
+    QtCanvas canvas(painter, directPixels);
     drawChart(canvas, image.width(), image.height(), store, index, detail);
 }
 
@@ -152,6 +153,35 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc > 2 && std::string(argv[1]) == "--png") {
+        // The summarised chart of 10^5 smooth rows, a zoomed one with a cursor readout, as PNGs
+        // in the given folder, to look at.
+        gNoisy = false;
+        HistoryStore store;
+        fillStore(store, 100000);
+        CurveChart chart;
+        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        auto draw = [&] {
+            QPainter painter(&image);
+            QtCanvas canvas(painter);
+            chart.draw(canvas, kWidth, kHeight, store);
+        };
+        draw();
+        const std::string dir = argv[2];
+        image.save(QString::fromStdString(dir + "/chart-all.png"));
+        applyZoom(store, 400, 200, 700, 500, kWidth, kHeight);
+        recomputeWindowStatistics(store, &chart.index());
+        draw();
+        UnitTable units;
+        const CursorReadout readout = cursorReadout(store, {1500, 700}, kWidth, kHeight, units);
+        {
+            QPainter painter(&image);
+            QtCanvas canvas(painter);
+            drawCursorOverlay(canvas, readout, kHeight, store.chartBackground);
+        }
+        image.save(QString::fromStdString(dir + "/chart-zoomed.png"));
+        return 0;
+    }
     if (argc > 1 && std::string(argv[1]) == "--profile") {
         // Summarised redraws of the 10^6-row chart in a loop, for a profiler ("--profile smooth"
         // for the smooth data).
@@ -160,7 +190,7 @@ int main(int argc, char** argv) {
         fillStore(store, 1000000);
         CurveChart chart;
         QImage image(kWidth, kHeight, QImage::Format_RGB32);
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 1000; ++i) {
             QPainter painter(&image);
             QtCanvas canvas(painter);
             chart.draw(canvas, kWidth, kHeight, store);
@@ -194,6 +224,11 @@ int main(int argc, char** argv) {
             const double summaryMs =
                 bestMs(9, [&] { render(summary, store, &index, CurveDetail::Automatic); });
             const int64_t differing = differentPixels(full, summary);
+            const double painterMs =
+                bestMs(1, [&] { render(full, store, &index, CurveDetail::EveryRow, false); });
+            std::printf(
+                "  (every row with one QPainter::drawLine per line: %.1f ms, %.0fx the summary)\n",
+                painterMs, painterMs / summaryMs);
             NullCanvas null;
             const double coreMs = bestMs(9, [&] {
                 null.lines = 0;

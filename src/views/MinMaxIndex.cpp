@@ -118,12 +118,17 @@ void MinMaxIndex::invalidate() {
 }
 
 void MinMaxIndex::summariseBlocks(const HistoryStore& store, int fromBlock, int toBlock) {
+    constexpr int kFinePerBlock = kBlockRows / kFineRows;
     for (int j = 0; j < identity_.channelCount; ++j) {
         const double* samples = store.channels[static_cast<size_t>(j)].samples.data();
-        for (int b = fromBlock; b < toBlock; ++b)
-            blocks_[static_cast<size_t>(j) * static_cast<size_t>(blockCapacity_) +
-                    static_cast<size_t>(b)] =
+        const size_t base = static_cast<size_t>(j) * static_cast<size_t>(blockCapacity_);
+        for (int b = fromBlock; b < toBlock; ++b) {
+            blocks_[base + static_cast<size_t>(b)] =
                 summariseRows(samples, b * kBlockRows, b * kBlockRows + kBlockRows - 1);
+            for (int f = b * kFinePerBlock; f < (b + 1) * kFinePerBlock; ++f)
+                fine_[base * kFinePerBlock + static_cast<size_t>(f)] =
+                    extentOfRows(samples, f * kFineRows, f * kFineRows + kFineRows - 1);
+        }
     }
 }
 
@@ -150,6 +155,7 @@ void MinMaxIndex::update(const HistoryStore& store) {
         blockCapacity_ = std::max(wanted, static_cast<int>(capacityRows / kBlockRows));
         blocks_.assign(static_cast<size_t>(channels) * static_cast<size_t>(blockCapacity_),
                        SampleSummary{});
+        fine_.assign(blocks_.size() * (kBlockRows / kFineRows), SampleExtent{});
         identity_ = identityOf(store, 0);
         valid_ = true;
     }
@@ -203,36 +209,43 @@ SampleSummary MinMaxIndex::summarise(const HistoryStore& store, int channel, int
 SampleExtent MinMaxIndex::extent(const HistoryStore& store, int channel, int first,
                                  int last) const {
     const double* samples = store.channels[static_cast<size_t>(channel)].samples.data();
-    if (!current(store) || last - first + 1 < 2 * kBlockRows)
+    if (!current(store) || last - first + 1 < 2 * kFineRows)
         return extentOfRows(samples, first, last);
-    // Head and tail rows outside whole indexed blocks are read; the blocks between come from
-    // the index.
-    const int firstBlock = (first + kBlockRows - 1) / kBlockRows;
-    const int endBlock = std::min((last + 1) / kBlockRows, blockCount_);  // exclusive
-    if (firstBlock >= endBlock)
+    // Rows outside whole indexed blocks are read; whole blocks of kFineRows rows near the ends
+    // and of kBlockRows rows in between come from the index.
+    const int indexed = std::min(last + 1, indexedRows());  // rows first..indexed-1 may use it
+    const int fineStart = (first + kFineRows - 1) / kFineRows * kFineRows;
+    const int fineEnd = indexed / kFineRows * kFineRows;  // exclusive
+    if (fineStart >= fineEnd)
         return extentOfRows(samples, first, last);
     SampleExtent e{samples[first], samples[first]};
-    auto take = [&](double lo, double hi) {
-        e.lowest = std::min(e.lowest, lo);
-        e.highest = std::max(e.highest, hi);
+    auto take = [&](const SampleExtent& part) {
+        e.lowest = std::min(e.lowest, part.lowest);
+        e.highest = std::max(e.highest, part.highest);
     };
-    if (first < firstBlock * kBlockRows) {
-        const SampleExtent head = extentOfRows(samples, first, firstBlock * kBlockRows - 1);
-        take(head.lowest, head.highest);
+    if (first < fineStart)
+        take(extentOfRows(samples, first, fineStart - 1));
+    const size_t base = static_cast<size_t>(channel) * static_cast<size_t>(blockCapacity_);
+    const SampleExtent* fine = fine_.data() + base * (kBlockRows / kFineRows);
+    const int coarseStart =
+        std::min((fineStart + kBlockRows - 1) / kBlockRows * kBlockRows, fineEnd);
+    const int coarseEnd = std::max(fineEnd / kBlockRows * kBlockRows, coarseStart);
+    for (int r = fineStart; r < coarseStart; r += kFineRows)
+        take(fine[r / kFineRows]);
+    for (int r = coarseStart; r < coarseEnd; r += kBlockRows) {
+        const SampleSummary& s = block(channel, r / kBlockRows);
+        take({s.lowest, s.highest});
     }
-    for (int b = firstBlock; b < endBlock; ++b) {
-        const SampleSummary& s = block(channel, b);
-        take(s.lowest, s.highest);
-    }
-    if (endBlock * kBlockRows <= last) {
-        const SampleExtent tail = extentOfRows(samples, endBlock * kBlockRows, last);
-        take(tail.lowest, tail.highest);
-    }
+    for (int r = coarseEnd; r < fineEnd; r += kFineRows)
+        take(fine[r / kFineRows]);
+    if (fineEnd <= last)
+        take(extentOfRows(samples, fineEnd, last));
     return e;
 }
 
 size_t MinMaxIndex::memoryBytes() const {
-    return blocks_.capacity() * sizeof(SampleSummary) + breakpoints_.capacity() * sizeof(int);
+    return blocks_.capacity() * sizeof(SampleSummary) + fine_.capacity() * sizeof(SampleExtent) +
+           breakpoints_.capacity() * sizeof(int);
 }
 
 }  // namespace durarodi

@@ -31,8 +31,9 @@ SampleSummary summariseRows(const double* samples, int first, int last);
 void appendSummary(SampleSummary& into, const SampleSummary& next);
 
 // Blocks of kBlockRows rows (block i holds rows i*kBlockRows .. (i+1)*kBlockRows-1) with a
-// SampleSummary per channel, plus the breakpoints sorted and without repeats. Only complete
-// blocks are summarised; a query reads the rows of partial blocks at its ends directly.
+// SampleSummary per channel, finer blocks of kFineRows rows with the extent only, and the
+// breakpoints sorted and without repeats. Only complete blocks are summarised; a query reads
+// the rows of partial blocks at its ends directly.
 //
 // summarise() gives bit-identical results with or without an index (and whatever the index
 // holds): a window is cut at block boundaries and its sum adds the pieces' own sums in order.
@@ -42,6 +43,7 @@ void appendSummary(SampleSummary& into, const SampleSummary& next);
 class MinMaxIndex {
 public:
     static constexpr int kBlockRows = 64;
+    static constexpr int kFineRows = 16;  // extent-only blocks, for the ends of a query
 
     // Brings the index up to date: rebuilt when the record set changed (other channel count,
     // other sample or time arrays, fewer rows, another first or last indexed time), extended
@@ -84,6 +86,7 @@ private:
     void updateBreakpoints(const HistoryStore& store);
 
     std::vector<SampleSummary> blocks_;  // [channel * blockCapacity_ + block]
+    std::vector<SampleExtent> fine_;  // [channel * blockCapacity_ * (kBlockRows / kFineRows) + f]
     int blockCount_ = 0;
     int blockCapacity_ = 0;
     Identity identity_;

@@ -116,13 +116,13 @@ QString toQString(std::string_view text) {
 
 }  // namespace
 
-QtCanvas::QtCanvas(QPainter& painter) : painter_(painter) {
+QtCanvas::QtCanvas(QPainter& painter, bool directPixels) : painter_(painter) {
     painter_.save();
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
     painter_.setBrush(Qt::NoBrush);
     QPaintDevice* device = painter_.device();
-    if (device != nullptr && device->devType() == QInternal::Image) {
+    if (directPixels && device != nullptr && device->devType() == QInternal::Image) {
         auto* image = static_cast<QImage*>(device);
         const bool plain = (image->format() == QImage::Format_RGB32 ||
                             image->format() == QImage::Format_ARGB32_Premultiplied) &&

@@ -25,7 +25,8 @@ QColor toQColor(Colour colour);
 // The painter must stay active for the canvas's lifetime; its state is restored on destruction.
 class QtCanvas : public Canvas {
 public:
-    explicit QtCanvas(QPainter& painter);
+    // directPixels false sends every line through QPainter, whatever the device.
+    explicit QtCanvas(QPainter& painter, bool directPixels = true);
     ~QtCanvas() override;
     QtCanvas(const QtCanvas&) = delete;
     QtCanvas& operator=(const QtCanvas&) = delete;

@@ -13,11 +13,13 @@
 namespace durarodi {
 namespace {
 
+bool gDirectPixels = true;
+
 QImage render(const HistoryStore& store, int w, int h, const MinMaxIndex* index,
               CurveDetail detail) {
     QImage image(w, h, QImage::Format_RGB32);
     QPainter painter(&image);
-    QtCanvas canvas(painter);
+    QtCanvas canvas(painter, gDirectPixels);
     drawChart(canvas, w, h, store, index, detail);
     return image;
 }
@@ -49,6 +51,7 @@ struct Case {
     int channels, rows, w, h, first, last;
     double errChance;
     int breakEvery;
+    bool directPixels = true;  // false: every line through QPainter, as on a printer
 };
 
 TEST(ChartRaster, SummaryMatchesDrawingEveryRow) {
@@ -58,8 +61,10 @@ TEST(ChartRaster, SummaryMatchesDrawingEveryRow) {
         {"odd sizes", 3, 9000, 333, 211, 0, 8999, 0.01, 500},
         {"breakpoint on many rows", 2, 40000, 500, 300, 100, 39000, 0.0, 10},
         {"just above the threshold", 2, 4001, 1000, 300, 0, 4000, 0.01, 200},
+        {"through QPainter", 3, 9000, 333, 211, 0, 8999, 0.01, 500, false},
     };
     for (const Case& c : cases) {
+        gDirectPixels = c.directPixels;
         HistoryStore store;
         testing::makeRandomStore(store, c.channels, c.rows, 100u + static_cast<unsigned>(c.rows),
                                  c.errChance, c.breakEvery);
