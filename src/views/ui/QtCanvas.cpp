@@ -251,15 +251,15 @@ void QtCanvas::polyline(const CanvasPoint* points, size_t count) {
     position_ = at;
 }
 
-void QtCanvas::setFont(const FontSpec& spec) {
+void QtCanvas::setFont(const FontSpec& request) {
     QFont font = painter_.font();
-    if (!spec.family.empty())
-        font.setFamily(QString::fromStdString(spec.family));
-    if (spec.pixelHeight > 0)
-        font.setPixelSize(spec.pixelHeight);
-    else if (spec.pointSize > 0)
-        font.setPointSize(spec.pointSize);
-    font.setBold(spec.bold);
+    if (!request.family.empty())
+        font.setFamily(QString::fromStdString(request.family));
+    if (request.pixelHeight > 0)
+        font.setPixelSize(request.pixelHeight);
+    else if (request.pointSize > 0)
+        font.setPointSize(request.pointSize);
+    font.setBold(request.bold);
     painter_.setFont(font);
 }
 
