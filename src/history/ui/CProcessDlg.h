@@ -1,14 +1,60 @@
-// The download progress dialog: for now only the surface the main window creates and hides.
+// The download progress dialog "下载进度": a text, a progress bar and "取 消".
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
+#include <QTimer>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
 
 namespace durarodi {
 
-class CProcessDlg : public QWidget {
+class CHisdataDlg;
+
+// A modeless dialog over the main window. Message 2024 (onDownloadProgress) moves it on; its
+// cancel button and its close box tell the history window (message 2025 with 0, 0) and hide it.
+class CProcessDlg : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int kCancelButton = 2;  // objectName of "取 消"
+
     explicit CProcessDlg(QWidget* parent = nullptr);
+
+    // The history window that a cancel is reported to.
+    void setHistoryWindow(CHisdataDlg* window) { history_ = window; }
+    // Stops the 2 s hide timer.
+    void stopTimer() { hideTimer_.stop(); }
+    bool timerActive() const { return hideTimer_.isActive(); }
+    // Places the dialog in the middle of `over` (the main window) and shows it.
+    void showCentred(QWidget* over);
+
+    int blockTotal() const { return blockTotal_; }
+    int blocksDone() const { return blocksDone_; }
+    QString text() const;
+    QProgressBar* progressBar() const { return bar_; }
+
+public slots:
+    // Message 2024. wParam 0: lParam is the block total (taken as 16 bits): count from 0,
+    // "数据开始下载". wParam 1, lParam -1: count from 0 again, "数据开始下载". wParam 1, lParam i:
+    // i blocks done: "数据下载进度：%.1f%%" below the total, else "下载完毕，初始化中" and the
+    // dialog hides itself 2000 ms later.
+    void onDownloadProgress(int wParam, int lParam);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void cancel();
+
+    QLabel* text_;
+    QProgressBar* bar_;
+    QPushButton* cancel_;
+    QTimer hideTimer_;
+    CHisdataDlg* history_ = nullptr;
+    int blockTotal_ = 0;
+    int blocksDone_ = 0;
 };
 
 }  // namespace durarodi

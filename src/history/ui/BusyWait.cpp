@@ -1,0 +1,73 @@
+// Event-processing waits and the busy state of long file work.
+#include "history/ui/BusyWait.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <thread>
+
+namespace durarodi {
+namespace {
+
+int busyDepth = 0;  // UI thread only
+
+bool isUserInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void waitProcessingEvents(const std::atomic<bool>& done) {
+    QEventLoop loop;
+    while (!done.load())
+        loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void wakeUiThread() {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [] {}, Qt::QueuedConnection);
+}
+
+void BusyWait::run(const std::function<void()>& task) {
+    BusyWait filter;
+    qApp->installEventFilter(&filter);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ++busyDepth;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        task();
+        done.store(true);
+        wakeUiThread();
+    });
+    waitProcessingEvents(done);
+    worker.join();
+    --busyDepth;
+    QApplication::restoreOverrideCursor();
+    qApp->removeEventFilter(&filter);
+}
+
+bool BusyWait::active() {
+    return busyDepth > 0;
+}
+
+bool BusyWait::eventFilter(QObject*, QEvent* event) {
+    return isUserInput(event->type());
+}
+
+}  // namespace durarodi

@@ -1,0 +1,54 @@
+// The data list (control 1045) as a virtual table over the record store: no text is kept per row.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include "app/UnitTable.h"
+#include "history/HistoryStore.h"
+
+namespace durarodi {
+
+// Columns "序号" (50 px), "时间" (165 px), then "通道%d(%s)" (110 px) per channel. Rows are the
+// window of store rows published last (first..last), numbered from 1 whatever `first` is: row i
+// shows store row first + i. Cells are formatted when the view asks for them, reading the store
+// under storeLock; a store row that no longer exists shows empty cells. UI thread only; never
+// call into the model while holding storeLock.
+class DataListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    DataListModel(const HistoryStore& store, UnitTable& units, QObject* parent = nullptr);
+
+    static constexpr int kNumberWidth = 50;
+    static constexpr int kTimeWidth = 165;
+    static constexpr int kChannelWidth = 110;
+    static int columnWidth(int column);
+
+    // Drops every column and row and adds the columns of the store's current channels.
+    void buildColumns();
+    // Drops every row.
+    void clearRows();
+    // Shows store rows first..last (none when first > last or the store has no rows).
+    void showWindow(int first, int last);
+
+    int windowFirst() const { return first_; }
+    int windowRows() const { return rows_; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    // The text of one cell (what DisplayRole gives), for tests and the benchmark.
+    QString cellText(int row, int column) const;
+
+private:
+    const HistoryStore& store_;
+    UnitTable& units_;
+    QStringList titles_;
+    int first_ = 0;
+    int rows_ = 0;
+};
+
+}  // namespace durarodi
