@@ -98,7 +98,9 @@ void CommandDispatcher::openSystemSettings() {}
 void CommandDispatcher::openClockCalibration() {}
 
 // The history window saves its record set as text, CSV or record file.
-void CommandDispatcher::saveRecordSet() {}
+void CommandDispatcher::saveRecordSet() {
+    main_->historyWindow()->saveRecordSet();
+}
 
 // The history window exports its record set as a PDF report.
 void CommandDispatcher::exportPdfReport() {}

@@ -4,7 +4,6 @@
 
 #include <QWidget>
 #include <atomic>
-#include <functional>
 #include <thread>
 
 #include "config/DeviceParameterBlock.h"
@@ -32,8 +31,8 @@ class SummaryTableWidget;
 // processing events, so those calls are still delivered.
 //
 // Reading and writing record files and exports runs on a thread of its own while the window waits
-// the same way, with a busy cursor and the window disabled (nothing can change the store
-// meanwhile).
+// the same way (BusyWait: busy cursor, the user's input swallowed, so nothing can change the
+// store meanwhile).
 class CHisdataDlg : public QWidget {
     Q_OBJECT
 public:
@@ -75,8 +74,8 @@ public:
     int listPending() const { return listPending_.load(); }
     int dataReady() const { return dataReady_.load(); }
     int blockCount() const { return blockCount_.load(); }
-    bool workerRunning() const { return workerThread_.joinable(); }
-    bool fileTaskRunning() const { return fileTask_; }
+    // A worker thread exists and has not finished its work yet.
+    bool workerBusy() const { return workerThread_.joinable() && !workerFinished_.load(); }
 
     // Controls.
     ChartPanel* chartPanel() const { return panel_; }
@@ -121,10 +120,6 @@ private:
     void onSaveClicked();
     void dispatchSaveCommand(int command);
 
-    // Runs `task` on a thread of its own while processing events, with a busy cursor and the
-    // window disabled.
-    void runFileTask(const std::function<void()>& task);
-
     HistoryStore store_;
     DownloadFlags flags_;  // downloadRunning, userCancelled
     std::atomic<int> listPending_{0};
@@ -132,7 +127,6 @@ private:
     std::atomic<int> blockCount_{0};
     std::thread workerThread_;
     std::atomic<bool> workerFinished_{true};
-    bool fileTask_ = false;
 
     CProcessDlg* progress_ = nullptr;
     SummaryTableWidget* summary_ = nullptr;

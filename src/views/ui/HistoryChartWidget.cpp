@@ -51,8 +51,13 @@ bool HistoryChartWidget::hasRows() const {
 }
 
 void HistoryChartWidget::redrawChart() {
+    if (renderSnapshot())
+        update();
+}
+
+bool HistoryChartWidget::renderSnapshot() {
     if (dataReady_.load() != 1 || width() <= 0 || height() <= 0)
-        return;
+        return false;
     QImage picture(size(), QImage::Format_RGB32);
     {
         QPainter painter(&picture);
@@ -63,7 +68,7 @@ void HistoryChartWidget::redrawChart() {
     snapshot_ = std::move(picture);
     overlay_ = {};
     ++redraws_;
-    update();
+    return true;
 }
 
 void HistoryChartWidget::clearPicture() {
@@ -78,6 +83,9 @@ void HistoryChartWidget::recordSetChanged() {
 }
 
 void HistoryChartWidget::paintEvent(QPaintEvent*) {
+    // A picture dropped while a record set is ready (the worker was restarted) is drawn again.
+    if (snapshot_.isNull())
+        renderSnapshot();
     QPainter painter(this);
     if (snapshot_.isNull()) {
         painter.fillRect(rect(), palette().window());

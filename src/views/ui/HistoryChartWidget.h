@@ -38,7 +38,8 @@ public:
     // Draws the chart into a new snapshot and shows it; nothing unless dataReady is 1 and the
     // area has a size.
     void redrawChart();
-    // Forgets the picture: the area shows empty until the next redraw.
+    // Forgets the picture: the area repaints empty, or with a new picture when a record set is
+    // ready.
     void clearPicture();
     // The store got a new record set (download start, file open): the block index is stale.
     void recordSetChanged();
@@ -71,6 +72,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // Draws the chart into the snapshot; false when there is nothing to draw.
+    bool renderSnapshot();
     int chartMode() const;
     bool hasRows() const;
     void updateCursorReadout(QPoint point);
