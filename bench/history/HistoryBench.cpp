@@ -2,6 +2,7 @@
 // and the text and CSV exports against the fprintf-per-value way, checked byte-identical.
 //
 //   bench_history [ROWS [DIRECTORY]]      default 1000000 rows of 8 channels under /tmp
+//   bench_history download                only the download of 100 blocks (DownloadBench.cpp)
 //
 // Every measurement runs in a child process of its own, so its peak resident memory (VmHWM) is
 // its own and not that of an earlier step.
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "DownloadBench.h"
 #include "ReferenceExport.h"
 #include "app/UnitTable.h"
 #include "config/DeviceParameterBlock.h"
@@ -223,15 +225,12 @@ bool benchExport(const fs::path& file, const fs::path& dir, ExportFormat format)
     return identical;
 }
 
-// The download of 100 blocks from the paced logger emulator belongs here once the emulator
-// serves history blocks: time per block and in total, against the line-rate minimum.
-void benchDownload() {
-    std::printf("%-28s not measured in this program yet\n", "download (100 blocks)");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    // "bench_history download": only the download from the paced emulator (DownloadBench.cpp).
+    if (argc > 1 && std::strcmp(argv[1], "download") == 0)
+        return durarodi::benchHistoryDownload() ? 0 : 1;
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1'000'000;
     fs::path dir;
     if (argc > 2) {
@@ -251,7 +250,7 @@ int main(int argc, char** argv) {
     ok = ok && inChild("open", [&] { return benchOpen(file, rows); });
     ok = ok && inChild("txt", [&] { return benchExport(file, dir, ExportFormat::Text); });
     ok = ok && inChild("csv", [&] { return benchExport(file, dir, ExportFormat::Csv); });
-    benchDownload();
+    ok = durarodi::benchHistoryDownload() && ok;
     fs::remove(file);
     if (argc <= 2)
         fs::remove(dir);

@@ -9,6 +9,8 @@ int runHelp(const CliCommand& self, const Arguments& arguments);
 int runPorts(const CliCommand& self, const Arguments& arguments);
 int runInfo(const CliCommand& self, const Arguments& arguments);
 int runEmulate(const CliCommand& self, const Arguments& arguments);
+int runDownload(const CliCommand& self, const Arguments& arguments);
+int runExport(const CliCommand& self, const Arguments& arguments);
 
 namespace {
 
@@ -35,6 +37,30 @@ const std::array kCommands{
                "              Nth and later)\n"
                "--paced       send answers at the line rate of 115200 baud",
                runEmulate},
+    CliCommand{"download", "(--port N | --device PATH) -o FILE [--config FILE]",
+               "connect to a logger and download its history into a file",
+               "-o FILE       the file to write; its extension picks the format: .qd record file,\n"
+               "              .csv or .txt export of all rows\n"
+               "--port N      the logger on COM N (numbered as `ports` shows)\n"
+               "--device PATH the logger on this serial device\n"
+               "--config FILE read this configuration file instead of the program's\n"
+               "Progress goes to stderr. A logger without records gives a record file without\n"
+               "rows (a .csv or .txt export needs rows). Ctrl+C cancels: no file is written and\n"
+               "the exit status is 130 (128 + the signal's number).\n"
+               "Exit status 0 when the file is written, 2 when the logger could not be reached,\n"
+               "the download failed or the file could not be written.",
+               runDownload},
+    CliCommand{"export", "IN.qd -o FILE [--from TIME] [--to TIME] [--config FILE]",
+               "convert a record file into a record file, CSV or text export",
+               "-o FILE       the file to write, .qd, .csv or .txt as with `download`\n"
+               "--from TIME   narrow to the rows from TIME on, \"YYYY-MM-DD hh:mm:ss\" local time\n"
+               "--to TIME     ... up to TIME; either end defaults to the first or last row\n"
+               "--config FILE read this configuration file instead of the program's\n"
+               "A range narrows the rows and statistics as the history window's query does; a\n"
+               ".qd output keeps all rows with the narrowed statistics and chart limits.\n"
+               "Exit status 0 when written, 2 when IN.qd cannot be read or FILE written, 64 for\n"
+               "bad arguments (also a start after the end).",
+               runExport},
 };
 
 }  // namespace

@@ -1,0 +1,226 @@
+// `download`: connects to a logger, downloads its history as the download button does, and
+// writes it to a record file, a CSV or a text export.
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <thread>
+
+#include "app/ProgramSettings.h"
+#include "cli/CliCommand.h"
+#include "cli/CliSupport.h"
+#include "cli/ObservedLink.h"
+#include "cli/RecordSetOutput.h"
+#include "config/DeviceCommands.h"
+#include "device/Clock.h"
+#include "device/Commands.h"
+#include "device/PortObject.h"
+#include "device/Transaction.h"
+#include "history/HistoryDownload.h"
+#include "history/HistoryStore.h"
+#include "platform/PortMap.h"
+
+namespace durarodi {
+
+namespace {
+
+constexpr const char* kConnectFailed = "设备联机失败，请检查通信情况";
+// Exit status of a download stopped by a signal: 128 + the signal's number, as shells report a
+// process that a signal ended (130 for Ctrl+C).
+constexpr int kExitSignalBase = 128;
+
+// --port N or --device PATH (exactly one): the COM number, -1 for a device path still to be
+// pinned, 0 with an error otherwise.
+int chosenPort(const Options& options, std::string& error) {
+    std::string port, device;
+    const bool hasPort = lastOption(options, "port", port);
+    const bool hasDevice = lastOption(options, "device", device);
+    if (hasPort == hasDevice) {
+        error = "give either --port N or --device PATH";
+        return 0;
+    }
+    if (hasDevice)
+        return -1;
+    int number = 0;
+    auto [end, failure] = std::from_chars(port.data(), port.data() + port.size(), number);
+    if (failure != std::errc() || end != port.data() + port.size() || number < 1 || number > 256) {
+        error = "--port takes a COM number from 1 to 256";
+        return 0;
+    }
+    return number;
+}
+
+// The progress dialog's texts, one line each on stderr. Called on the download thread.
+class ProgressLines : public DownloadObserver {
+public:
+    void started() { print(kProgressStartText); }
+    void progressTotal(int blockCount) override { total_.store(blockCount); }
+    void blockDone(int done) override {
+        done_.store(done);
+        print(progressText(done, total_.load()));
+    }
+    // The failure is told once the thread has ended, with its reason.
+    void downloadFailed() override {}
+
+    int total() const { return total_.load(); }
+    int done() const { return done_.load(); }
+
+private:
+    static void print(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+
+    std::atomic<int> total_{0};
+    std::atomic<int> done_{0};
+};
+
+enum class Outcome { ConnectFailed, Downloaded, DownloadFailed };
+
+// What the download thread does and leaves behind; read by the main thread after joining it.
+struct DownloadRun {
+    DownloadRun(Transactor& t, ObservedLink& l) : transactor(t), link(l) {}
+
+    Transactor& transactor;
+    ObservedLink& link;
+    DownloadFlags flags;
+    ProgressLines progress;
+    HistoryStore store;
+    Outcome outcome = Outcome::ConnectFailed;
+    DownloadResult result = DownloadResult::Failed;
+    int blockCount = 0;
+    std::atomic<bool> finished{false};
+
+    // The connect sequence fills deviceParams, as the program does before it enables the
+    // download button; then the button's steps: copy to historyParams, empty the store, load
+    // the channels, run the worker's download with the configured first wait.
+    void operator()() {
+        ProgramSettings& s = settings();
+        if (connectSequence(transactor, s.deviceParams)) {
+            s.historyParams = s.deviceParams;
+            store.clearStore(true);
+            store.loadChannels(s.historyParams);
+            progress.started();
+            HistoryDownload download(transactor, store, flags, progress);
+            result = download.downloadHistory(s.historyParams, s.downloadFirstWaitMs);
+            blockCount = download.blockCount();
+            // Cancelled comes only from a stop signal, which the main thread reports itself.
+            const bool complete =
+                result == DownloadResult::Succeeded || result == DownloadResult::BlockCountZero;
+            outcome = complete ? Outcome::Downloaded : Outcome::DownloadFailed;
+        }
+        finished.store(true);
+    }
+};
+
+// Why the download failed, for the line after "数据下载失败".
+std::string downloadFailureReason(const DownloadRun& run, const DeviceParameterBlock& params,
+                                  int attemptLimit) {
+    if (run.blockCount == 0)  // the block count was not read
+        return connectFailureReason(run.link, attemptLimit);
+    if (capacityOf(params) <= 0)
+        return "the logger reports a storage capacity of " + std::to_string(capacityOf(params));
+    if (run.link.lastCommand() != static_cast<uint8_t>(Command::ReadHistoryBlock))
+        return "not enough memory for " + std::to_string(capacityOf(params)) + " rows";
+    return "block " + std::to_string(run.progress.done() + 1) + " of " +
+           std::to_string(run.blockCount) + ": " + connectFailureReason(run.link, attemptLimit);
+}
+
+// Runs the download on a thread of its own while this thread waits for SIGINT, SIGTERM or
+// SIGHUP (blocked first, so the download thread never receives them). A signal cancels as the
+// progress dialog's cancel button does and keeps aborting every transaction started after it
+// until the thread ends. Returns the signal received, 0 for none. The signals stay blocked
+// afterwards, so writing the file is not interrupted halfway.
+int runUntilDoneOrSignalled(DownloadRun& run) {
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    run.flags.downloadRunning.store(1);
+    std::thread worker([&run] { run(); });
+    int received = 0;
+    const timespec poll{0, 50'000'000};
+    while (!run.finished.load()) {
+        const int number = sigtimedwait(&stopSignals, nullptr, &poll);
+        if (number > 0 && received == 0)
+            received = number;
+        if (received != 0)
+            requestCancel(run.flags, run.transactor);
+    }
+    worker.join();
+    return received;
+}
+
+}  // namespace
+
+int runDownload(const CliCommand& self, const Arguments& arguments) {
+    Options options;
+    std::string error;
+    if (!parseOptions(withLongOutputOption(arguments),
+                      {{"port", true}, {"device", true}, {"config", true}, {"output", true}},
+                      options, error))
+        return usageError(self, error);
+    int port = chosenPort(options, error);
+    if (port == 0)
+        return usageError(self, error);
+    std::string output;
+    if (!lastOption(options, "output", output))
+        return usageError(self, "give the output file with -o FILE");
+    const std::optional<ExportFormat> format = outputFormatOf(output);
+    if (!format)
+        return usageError(self, "the output file must end in .qd, .csv or .txt");
+
+    std::string config, device;
+    lastOption(options, "config", config);
+    loadConfiguration(config);
+    if (port < 0) {
+        lastOption(options, "device", device);
+        port = portMap().pinForThisRun(device);
+        if (port == 0) {
+            std::fprintf(stderr, "%s\nno free COM number for %s\n", kConnectFailed, device.c_str());
+            return kExitFailure;
+        }
+    }
+    const std::string directoryProblem = outputDirectoryProblem(output);
+    if (!directoryProblem.empty()) {
+        std::fprintf(stderr, "%s\n%s\n", kCreateFileFailedText, directoryProblem.c_str());
+        return kExitFailure;
+    }
+    ProgramSettings& s = settings();
+    s.portNumber = port;
+
+    // The program's port object and transaction, watched so a failure can be explained.
+    ObservedLink link(portObject());
+    Transactor transactor(link, steadyClock(), [] { return settings().lineSettings(); });
+    DownloadRun run(transactor, link);
+    const int stopSignal = runUntilDoneOrSignalled(run);
+    // A stop signal that came before the thread ended cancels: no file, and no failure message,
+    // as the progress dialog's cancel shows none.
+    if (stopSignal != 0)
+        return kExitSignalBase + stopSignal;
+
+    const int attemptLimit = s.lineSettings().attemptLimit;
+    switch (run.outcome) {
+        case Outcome::ConnectFailed:
+            std::fprintf(stderr, "%s\n%s\n", kConnectFailed,
+                         connectFailureReason(link, attemptLimit).c_str());
+            return kExitFailure;
+        case Outcome::DownloadFailed:
+            std::fprintf(stderr, "%s\n%s\n", kDownloadFailedText,
+                         downloadFailureReason(run, s.historyParams, attemptLimit).c_str());
+            return kExitFailure;
+        case Outcome::Downloaded:
+            break;
+    }
+    // The end of a download shows all rows (the summary table's reset of the view window).
+    run.store.viewFirst = 0;
+    run.store.viewLast = run.store.sampleCount > 0 ? run.store.sampleCount - 1 : 0;
+    return writeRecordSetFile(output, *format, run.store, s.historyParams,
+                              StatisticsFill::ZeroWhenNoValid);
+}
+
+}  // namespace durarodi

@@ -1,0 +1,70 @@
+// The output file of `download` and `export`.
+#include "cli/RecordSetOutput.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "app/ProgramSettings.h"
+#include "cli/CliSupport.h"
+#include "history/AtomicFileWriter.h"
+#include "history/RecordFile.h"
+#include "platform/LocalTime.h"
+
+namespace durarodi {
+
+Arguments withLongOutputOption(const Arguments& arguments) {
+    Arguments result = arguments;
+    for (std::string& argument : result) {
+        if (argument == "-o")
+            argument = "--output";
+    }
+    return result;
+}
+
+std::optional<ExportFormat> outputFormatOf(const std::string& path) {
+    const std::string extension = fileExtension(path);
+    if (extension == kRecordFileExtension)
+        return ExportFormat::RecordFile;
+    if (extension == "csv")
+        return ExportFormat::Csv;
+    if (extension == "txt")
+        return ExportFormat::Text;
+    return std::nullopt;
+}
+
+std::string outputDirectoryProblem(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string directory =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    if (::access(directory.c_str(), W_OK | X_OK) != 0)
+        return "cannot create files in " + directory + ": " + std::strerror(errno);
+    return {};
+}
+
+int writeRecordSetFile(const std::string& path, ExportFormat format, const HistoryStore& store,
+                       const DeviceParameterBlock& params, StatisticsFill fill) {
+    SaveStatus status;
+    if (format == ExportFormat::RecordFile) {
+        // The record file can hold an empty record set, which the history window's save menu
+        // refuses: a download of a logger without records still leaves its file.
+        status = saveRecordFile(path, store, params);
+    } else {
+        const std::vector<ChannelRowTexts> texts = channelTableTexts(store, settings().units, fill);
+        const ExportSource source{store, params, texts, currentTime()};
+        status = saveHistory(path, static_cast<int>(format), source).status;
+    }
+    if (status == SaveStatus::Saved)
+        return kExitOk;
+    std::string reason = outputDirectoryProblem(path);
+    if (reason.empty())
+        reason = "cannot write " + path;
+    if (status == SaveStatus::NothingToSave)
+        reason = path + " not written: no channel or no row to export";
+    std::fprintf(stderr, "%s\n%s\n", saveStatusText(status), reason.c_str());
+    return kExitFailure;
+}
+
+}  // namespace durarodi
