@@ -54,7 +54,8 @@ const std::array kCommands{
                "convert a record file into a record file, CSV or text export",
                "-o FILE       the file to write, .qd, .csv or .txt as with `download`\n"
                "--from TIME   narrow to the rows from TIME on, \"YYYY-MM-DD hh:mm:ss\" local time\n"
-               "--to TIME     ... up to TIME; either end defaults to the first or last row\n"
+               "--to TIME     narrow to the rows up to TIME; an end left out is the first or\n"
+               "              last row\n"
                "--config FILE read this configuration file instead of the program's\n"
                "A range narrows the rows and statistics as the history window's query does; a\n"
                ".qd output keeps all rows with the narrowed statistics and chart limits.\n"
