@@ -3,10 +3,12 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <climits>
 #include <cstdio>
 
 #include "app/ProgramSettings.h"
+#include "platform/PortMap.h"
 
 namespace durarodi {
 
@@ -100,6 +102,36 @@ std::string executableDirectory() {
 void loadConfiguration(const std::string& overridePath) {
     settings().readConfiguration(overridePath.empty() ? configurationPath(executableDirectory())
                                                       : overridePath);
+}
+
+int chosenPort(const Options& options, std::string& error) {
+    std::string port, device;
+    const bool hasPort = lastOption(options, "port", port);
+    const bool hasDevice = lastOption(options, "device", device);
+    if (hasPort == hasDevice) {
+        error = "give either --port N or --device PATH";
+        return 0;
+    }
+    if (hasDevice)
+        return -1;
+    int number = 0;
+    auto [end, failure] = std::from_chars(port.data(), port.data() + port.size(), number);
+    if (failure != std::errc() || end != port.data() + port.size() || number < 1 || number > 256) {
+        error = "--port takes a COM number from 1 to 256";
+        return 0;
+    }
+    return number;
+}
+
+int resolveChosenPort(int chosen, const Options& options, const char* failureText) {
+    if (chosen > 0)
+        return chosen;
+    std::string device;
+    lastOption(options, "device", device);
+    const int number = portMap().pinForThisRun(device);
+    if (number == 0)
+        std::fprintf(stderr, "%s\nno free COM number for %s\n", failureText, device.c_str());
+    return number;
 }
 
 }  // namespace durarodi

@@ -38,6 +38,13 @@ std::string usageLine(const CliCommand& command);
 // per-user one), or the given file instead.
 void loadConfiguration(const std::string& overridePath = {});
 
+// The logger the subcommand talks to: --port N or --device PATH, exactly one. Returns the COM
+// number, -1 for a device path still to be pinned, or 0 with a usage error in `error`.
+int chosenPort(const Options& options, std::string& error);
+// After the configuration is read: pins a --device path to a COM number for this run only and
+// returns the number to use; 0 (after printing `failureText` and the reason) when none is free.
+int resolveChosenPort(int chosen, const Options& options, const char* failureText);
+
 // The directory of the running executable ("." when it cannot be found).
 std::string executableDirectory();
 

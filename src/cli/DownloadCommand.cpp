@@ -4,7 +4,6 @@
 #include <signal.h>
 
 #include <atomic>
-#include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -22,7 +21,6 @@
 #include "device/Transaction.h"
 #include "history/HistoryDownload.h"
 #include "history/HistoryStore.h"
-#include "platform/PortMap.h"
 
 namespace durarodi {
 
@@ -33,26 +31,6 @@ constexpr const char* kConnectFailed = "设备联机失败，请检查通信情�
 // process that a signal ended (130 for Ctrl+C).
 constexpr int kExitSignalBase = 128;
 
-// --port N or --device PATH (exactly one): the COM number, -1 for a device path still to be
-// pinned, 0 with an error otherwise.
-int chosenPort(const Options& options, std::string& error) {
-    std::string port, device;
-    const bool hasPort = lastOption(options, "port", port);
-    const bool hasDevice = lastOption(options, "device", device);
-    if (hasPort == hasDevice) {
-        error = "give either --port N or --device PATH";
-        return 0;
-    }
-    if (hasDevice)
-        return -1;
-    int number = 0;
-    auto [end, failure] = std::from_chars(port.data(), port.data() + port.size(), number);
-    if (failure != std::errc() || end != port.data() + port.size() || number < 1 || number > 256) {
-        error = "--port takes a COM number from 1 to 256";
-        return 0;
-    }
-    return number;
-}
 
 // The progress dialog's texts, one line each on stderr. Called on the download thread.
 class ProgressLines : public DownloadObserver {
@@ -174,17 +152,12 @@ int runDownload(const CliCommand& self, const Arguments& arguments) {
     if (!format)
         return usageError(self, "the output file must end in .qd, .csv or .txt");
 
-    std::string config, device;
+    std::string config;
     lastOption(options, "config", config);
     loadConfiguration(config);
-    if (port < 0) {
-        lastOption(options, "device", device);
-        port = portMap().pinForThisRun(device);
-        if (port == 0) {
-            std::fprintf(stderr, "%s\nno free COM number for %s\n", kConnectFailed, device.c_str());
-            return kExitFailure;
-        }
-    }
+    port = resolveChosenPort(port, options, kConnectFailed);
+    if (port == 0)
+        return kExitFailure;
     const std::string directoryProblem = outputDirectoryProblem(output);
     if (!directoryProblem.empty()) {
         std::fprintf(stderr, "%s\n%s\n", kCreateFileFailedText, directoryProblem.c_str());

@@ -1,6 +1,5 @@
 // `info`: connects to a logger and prints what the property panel and the device information
 // dialog would show.
-#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -13,7 +12,6 @@
 #include "device/Clock.h"
 #include "device/PortObject.h"
 #include "device/Transaction.h"
-#include "platform/PortMap.h"
 
 namespace durarodi {
 
@@ -21,25 +19,6 @@ namespace {
 
 constexpr const char* kConnectFailed = "设备联机失败，请检查通信情况";
 
-// --port N or --device PATH (exactly one) into a COM number; 0 with an error otherwise.
-int chosenPort(const Options& options, std::string& error) {
-    std::string port, device;
-    const bool hasPort = lastOption(options, "port", port);
-    const bool hasDevice = lastOption(options, "device", device);
-    if (hasPort == hasDevice) {
-        error = "give either --port N or --device PATH";
-        return 0;
-    }
-    if (hasDevice)
-        return -1;  // pinned after the configuration is read
-    int number = 0;
-    auto [end, failure] = std::from_chars(port.data(), port.data() + port.size(), number);
-    if (failure != std::errc() || end != port.data() + port.size() || number < 1 || number > 256) {
-        error = "--port takes a COM number from 1 to 256";
-        return 0;
-    }
-    return number;
-}
 
 }  // namespace
 
@@ -53,17 +32,12 @@ int runInfo(const CliCommand& self, const Arguments& arguments) {
     if (port == 0)
         return usageError(self, error);
 
-    std::string config, device;
+    std::string config;
     lastOption(options, "config", config);
     loadConfiguration(config);
-    if (port < 0) {
-        lastOption(options, "device", device);
-        port = portMap().pinForThisRun(device);
-        if (port == 0) {
-            std::fprintf(stderr, "%s\nno free COM number for %s\n", kConnectFailed, device.c_str());
-            return kExitFailure;
-        }
-    }
+    port = resolveChosenPort(port, options, kConnectFailed);
+    if (port == 0)
+        return kExitFailure;
     ProgramSettings& s = settings();
     s.portNumber = port;
 
