@@ -49,13 +49,13 @@ QString CProcessDlg::text() const {
 }
 
 void CProcessDlg::showCentred(QWidget* over) {
+    // Shown first: the frame the window system adds is known only then.
+    show();
     if (over) {
-        const QRect area = over->frameGeometry();
         QRect mine = frameGeometry();
-        mine.moveCenter(area.center());
+        mine.moveCenter(over->frameGeometry().center());
         move(mine.topLeft());
     }
-    show();
 }
 
 void CProcessDlg::onDownloadProgress(int wParam, int lParam) {
