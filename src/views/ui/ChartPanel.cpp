@@ -2,6 +2,7 @@
 #include "views/ui/ChartPanel.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
@@ -36,12 +37,17 @@ QRect toQRect(const CanvasRect& r) {
 }
 
 // The labels' font: 18 pixels high with characters about 8 wide, regular weight, asked for by
-// the face name "粗体" (the system picks its nearest face).
+// the face name "粗体" (the system picks its nearest face). Faces differ in width, so the face
+// found is narrowed until a whole time fits the label's 165 pixels.
 QFont labelFont() {
     QFont font(QStringLiteral("粗体"));
     font.setPixelSize(18);
-    font.setStretch(QFont::SemiCondensed);
     font.setWeight(QFont::Normal);
+    const QString sample = QString::fromUtf8(kEmptyTimeLabel);
+    const int width = QFontMetrics(font).horizontalAdvance(sample);
+    constexpr int kRoom = 160;
+    if (width > kRoom)
+        font.setStretch(std::max(50, 100 * kRoom / width));
     return font;
 }
 
