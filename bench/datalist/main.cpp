@@ -1,10 +1,14 @@
 // Data list figures: the history window's list showing a window of a million rows (8 channels):
 // time from publishing the window to the first painted list, scrolling, and memory beside the
-// store's own.
+// store's own. Then the same record set as a record file opened into the window, and how long
+// the UI thread went without handling its events meanwhile.
 //   bench_datalist [rows]   (default 1000000; runs on the offscreen platform unless told)
 #include <QApplication>
 #include <QHeaderView>
+#include <QDir>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QTableView>
 #include <algorithm>
 #include <chrono>
@@ -15,7 +19,9 @@
 #include <mutex>
 #include <string>
 
+#include "history/RecordFile.h"
 #include "history/ui/CHisdataDlg.h"
+#include "views/ui/UserChoices.h"
 #include "views/ui/DataListModel.h"
 
 using namespace durarodi;
@@ -133,5 +139,56 @@ int main(int argc, char** argv) {
     std::printf("  last row shown: %s | %s\n",
                 model->cellText(rows - 1, 0).toStdString().c_str(),
                 model->cellText(rows - 1, 1).toStdString().c_str());
+
+    // Opening the record file: the file is read on a thread of its own; a 5 ms timer on the UI
+    // thread shows the longest time the window went without handling events.
+    QTemporaryDir dir;
+    const std::string path = QDir(dir.path()).filePath("million.qd").toStdString();
+    DeviceParameterBlock params{};
+    params.channelMask = 0xFF;
+    params.enabledChannels = 0xFF;
+    deriveChannelList(params);
+    putBe32(params.recordInterval, 10);
+    window.showPage(0);
+    const double saveMs = millisecondsOf([&] {
+        if (saveRecordFile(path, window.store(), params) != SaveStatus::Saved)
+            std::printf("  saving the record file failed\n");
+    });
+    userChoices().openRecordFile = [&](QWidget*) { return QString::fromStdString(path); };
+    double longestGap = 0;
+    int ticks = 0;
+    auto lastTick = std::chrono::steady_clock::now();
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const auto now = std::chrono::steady_clock::now();
+        longestGap = std::max(longestGap,
+                              std::chrono::duration<double, std::milli>(now - lastTick).count());
+        lastTick = now;
+        ++ticks;
+    });
+    bool opened = false;
+    double openMs = 0;
+    QTimer::singleShot(0, [&] {
+        lastTick = std::chrono::steady_clock::now();
+        ticker.start();
+        openMs = millisecondsOf([&] { opened = window.openRecordFile(); });
+        // One more tick, so the steps after the read count too.
+        const int seen = ticks;
+        while (ticks == seen)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ticker.stop();
+        QApplication::quit();
+    });
+    QApplication::exec();
+    std::printf("record file of the same rows: %.1f MiB\n",
+                mib(static_cast<long long>(recordFileSize(rows, kChannels, 0))));
+    std::printf("  saved through the store's writer %8.1f ms\n", saveMs);
+    std::printf("  opened into the window           %8.1f ms (%s), read on a worker\n", openMs,
+                opened ? "shown" : "refused");
+    std::printf("  longest UI thread gap meanwhile  %8.1f ms (the steps after the read: tables,\n"
+                "                                              chart redraw, list)\n",
+                longestGap);
+
     return 0;
 }
