@@ -4,12 +4,12 @@
 // the UI thread went without handling its events meanwhile.
 //   bench_datalist [rows]   (default 1000000; runs on the offscreen platform unless told)
 #include <QApplication>
-#include <QHeaderView>
 #include <QDir>
+#include <QHeaderView>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTableView>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,8 +21,8 @@
 
 #include "history/RecordFile.h"
 #include "history/ui/CHisdataDlg.h"
-#include "views/ui/UserChoices.h"
 #include "views/ui/DataListModel.h"
+#include "views/ui/UserChoices.h"
 
 using namespace durarodi;
 
@@ -131,13 +131,12 @@ int main(int argc, char** argv) {
     std::printf("  scroll to the middle + paint   %8.2f ms\n", scrollMiddle);
     std::printf("  store's own arrays             %8.1f MiB (resident growth %.1f MiB)\n",
                 mib(storeOwn), mib(afterStore - beforeStore));
-    std::printf("  list on top of the store       %8.1f MiB after the first paint, %.1f MiB after "
-                "scrolling (%.1f%% of the store)\n",
-                mib(afterList - afterStore), mib(afterScroll - afterStore),
-                100.0 * static_cast<double>(afterScroll - afterStore) /
-                    static_cast<double>(storeOwn));
-    std::printf("  last row shown: %s | %s\n",
-                model->cellText(rows - 1, 0).toStdString().c_str(),
+    std::printf(
+        "  list on top of the store       %8.1f MiB after the first paint, %.1f MiB after "
+        "scrolling (%.1f%% of the store)\n",
+        mib(afterList - afterStore), mib(afterScroll - afterStore),
+        100.0 * static_cast<double>(afterScroll - afterStore) / static_cast<double>(storeOwn));
+    std::printf("  last row shown: %s | %s\n", model->cellText(rows - 1, 0).toStdString().c_str(),
                 model->cellText(rows - 1, 1).toStdString().c_str());
 
     // Opening the record file: the file is read on a thread of its own; a 5 ms timer on the UI
@@ -162,8 +161,8 @@ int main(int argc, char** argv) {
     ticker.setInterval(5);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const auto now = std::chrono::steady_clock::now();
-        longestGap = std::max(longestGap,
-                              std::chrono::duration<double, std::milli>(now - lastTick).count());
+        longestGap =
+            std::max(longestGap, std::chrono::duration<double, std::milli>(now - lastTick).count());
         lastTick = now;
         ++ticks;
     });
@@ -186,9 +185,10 @@ int main(int argc, char** argv) {
     std::printf("  saved through the store's writer %8.1f ms\n", saveMs);
     std::printf("  opened into the window           %8.1f ms (%s), read on a worker\n", openMs,
                 opened ? "shown" : "refused");
-    std::printf("  longest UI thread gap meanwhile  %8.1f ms (the steps after the read: tables,\n"
-                "                                              chart redraw, list)\n",
-                longestGap);
+    std::printf(
+        "  longest UI thread gap meanwhile  %8.1f ms (the steps after the read: tables,\n"
+        "                                              chart redraw, list)\n",
+        longestGap);
 
     return 0;
 }

@@ -41,7 +41,8 @@ void waitProcessingEvents(const std::atomic<bool>& done) {
 
 void wakeUiThread() {
     if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [] {}, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [] {}, Qt::QueuedConnection);
 }
 
 void BusyWait::run(const std::function<void()>& task) {

@@ -178,8 +178,8 @@ void CHisdataDlg::startWorker() {
     flags_.downloadRunning.store(1);
     workerFinished_.store(false);
     const ProgramSettings& s = settings();
-    workerThread_ = std::thread(&CHisdataDlg::workerMain, this, s.historyParams,
-                                s.downloadFirstWaitMs);
+    workerThread_ =
+        std::thread(&CHisdataDlg::workerMain, this, s.historyParams, s.downloadFirstWaitMs);
 }
 
 void CHisdataDlg::stopWorker() {

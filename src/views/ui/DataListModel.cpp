@@ -25,8 +25,8 @@ void DataListModel::buildColumns() {
     {
         std::lock_guard guard(store_.storeLock);
         for (const ChannelRecord& c : store_.channels)
-            titles << QString::fromStdString(channelColumnTitle(
-                channelNameText(c.channelNumber), units_.unitText(c.unitCode)));
+            titles << QString::fromStdString(
+                channelColumnTitle(channelNameText(c.channelNumber), units_.unitText(c.unitCode)));
     }
     beginResetModel();
     titles_ = titles;

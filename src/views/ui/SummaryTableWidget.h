@@ -7,8 +7,8 @@
 
 namespace durarodi {
 
-// Columns "设备号" 72, "数据来源" 80, "通道数" 65, "记录间隔" 80, "数据总数" 80, "曲线开始时间" 164,
-// "曲线结束时间" 164; all centred, full-row select.
+// Columns "设备号" 72, "数据来源" 80, "通道数" 65, "记录间隔" 80, "数据总数" 80, "曲线开始时间"
+// 164, "曲线结束时间" 164; all centred, full-row select.
 class SummaryTableWidget : public QTableWidget {
     Q_OBJECT
 public:

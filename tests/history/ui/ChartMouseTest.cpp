@@ -33,9 +33,7 @@ protected:
                          Qt::NoModifier);
         QApplication::sendEvent(chart, &move);
     }
-    void pressButton(int id) {
-        window->findChild<QPushButton*>(QString::number(id))->click();
-    }
+    void pressButton(int id) { window->findChild<QPushButton*>(QString::number(id))->click(); }
     std::pair<int, int> viewWindow() {
         std::lock_guard guard(window->store().storeLock);
         return {window->store().viewFirst, window->store().viewLast};

@@ -1,10 +1,10 @@
 // Downloading the history of the emulated logger into the history window over a pseudo-terminal:
 // the views afterwards, the progress dialog, cancel, failures and their one message.
 #include <QLabel>
-#include <algorithm>
-#include <cstdio>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
+#include <cstdio>
 
 #include "HistoryWindowSupport.h"
 #include "app/DeviceAccess.h"
@@ -48,8 +48,7 @@ protected:
     }
 
     bool downloaded() {
-        return waitUntil([&] { return window->dataReady() == 1 && !window->workerBusy(); },
-                         30000);
+        return waitUntil([&] { return window->dataReady() == 1 && !window->workerBusy(); }, 30000);
     }
     QStringList summary() {
         QStringList texts;
@@ -170,9 +169,9 @@ struct FailureCase {
     const char* name;
     FaultKind kind;
     uint8_t command;
-    int first;            // first request the fault hits
-    bool emptyHistory;    // the logger holds no record: a block count of 0
-    int messages;         // "数据下载失败" shown this often
+    int first;          // first request the fault hits
+    bool emptyHistory;  // the logger holds no record: a block count of 0
+    int messages;       // "数据下载失败" shown this often
     int channelsAfter;
 };
 
@@ -209,8 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, DownloadFailureTest,
     ::testing::Values(
         FailureCase{"SilentFromBlock3", FaultKind::NoAnswer, kBlockCode, 3, false, 1, 0},
-        FailureCase{"BadChecksumFromBlock2", FaultKind::WrongChecksum, kBlockCode, 2, false, 1,
-                    0},
+        FailureCase{"BadChecksumFromBlock2", FaultKind::WrongChecksum, kBlockCode, 2, false, 1, 0},
         FailureCase{"BlockCountErrorBit", FaultKind::ErrorBit, kBlockCountCode, 1, false, 1, 5},
         FailureCase{"NoBlocks", FaultKind::NoAnswer, 0, 0, true, 0, 5}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -245,9 +243,8 @@ TEST_F(DownloadWindowTest, StoppingTheWorkerEndsTheDownloadQuietly) {
 TEST_F(DownloadWindowTest, ASecondDownloadReplacesTheFirst) {
     window->startDownload();
     ASSERT_TRUE(downloaded());
-    logger.emulator->modifyState([](LoggerState& s) {
-        generateHistory(s, lastRecordTime(), 60, 40, 0, 0);
-    });
+    logger.emulator->modifyState(
+        [](LoggerState& s) { generateHistory(s, lastRecordTime(), 60, 40, 0, 0); });
     window->startDownload();
     ASSERT_TRUE(downloaded());
     EXPECT_EQ(window->store().sampleCount, 40);

@@ -2,9 +2,9 @@
 // window with a progress dialog, the user's answers set per test.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 #include <string>

@@ -165,14 +165,13 @@ TEST_P(QueryCasesTest, SelectsTheRowsOfTheRange) {
                   QString::fromStdString(formatDateTime(rowTime(c.first))));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, QueryCasesTest,
-    ::testing::Values(QueryCase{"OneRowExactly", 600, 600, 10, 10, 1},
-                      QueryCase{"AfterTheLastRow", 6000, 9000, 99, 99, 1},
-                      QueryCase{"BeforeTheFirstRow", -900, -300, 0, 0, 1},
-                      QueryCase{"BetweenTwoRows", 610, 650, 11, 10, 0},
-                      QueryCase{"EverythingAndMore", -60, 9000, 0, 99, 100}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ranges, QueryCasesTest,
+                         ::testing::Values(QueryCase{"OneRowExactly", 600, 600, 10, 10, 1},
+                                           QueryCase{"AfterTheLastRow", 6000, 9000, 99, 99, 1},
+                                           QueryCase{"BeforeTheFirstRow", -900, -300, 0, 0, 1},
+                                           QueryCase{"BetweenTwoRows", 610, 650, 11, 10, 0},
+                                           QueryCase{"EverythingAndMore", -60, 9000, 0, 99, 100}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QueryWindowTest, NoQueryWithoutRows) {
     ASSERT_TRUE(openRows(0, "empty.qd"));
@@ -212,10 +211,10 @@ TEST_F(HistoryWindowTest, ControlsSitWhereTheLayoutPutsThemForTheWindowSize) {
         int id;
         QRect rect;
     } places[] = {
-        {1042, {2, 31, 996, 50}},    {1043, {2, 82, 996, 25}},    {1045, {2, 108, 996, 508}},
-        {1046, {2, 617, 996, 80}},   {1032, {2, 108, 925, 487}},  {1047, {931, 116, 65, 18}},
-        {1050, {931, 191, 65, 18}},  {1051, {938, 216, 50, 43}},  {1056, {938, 531, 50, 43}},
-        {1057, {2, 596, 165, 20}},   {1058, {762, 596, 165, 20}}, {1059, {382, 596, 165, 20}},
+        {1042, {2, 31, 996, 50}},   {1043, {2, 82, 996, 25}},    {1045, {2, 108, 996, 508}},
+        {1046, {2, 617, 996, 80}},  {1032, {2, 108, 925, 487}},  {1047, {931, 116, 65, 18}},
+        {1050, {931, 191, 65, 18}}, {1051, {938, 216, 50, 43}},  {1056, {938, 531, 50, 43}},
+        {1057, {2, 596, 165, 20}},  {1058, {762, 596, 165, 20}}, {1059, {382, 596, 165, 20}},
     };
     for (const auto& p : places)
         EXPECT_EQ(control<QWidget>(*window, p.id)->geometry(), p.rect) << p.id;
@@ -227,7 +226,7 @@ TEST_F(HistoryWindowTest, ControlsSitWhereTheLayoutPutsThemForTheWindowSize) {
 TEST_F(HistoryWindowTest, TablesHaveTheirColumnsBeforeAnyData) {
     ChannelTableWidget* table = window->channelTable();
     ASSERT_EQ(table->columnCount(), 12);
-    const char* titles[] = {"通道",   "类型",   "选定值", "单位",     "记录时间", "最大值",
+    const char* titles[] = {"通道",   "类型",   "选定值",   "单位",     "记录时间", "最大值",
                             "最小值", "平均值", "报警上限", "报警下限", "量程上限", "量程下限"};
     const int widths[] = {100, 75, 80, 60, 170, 80, 80, 80, 100, 100, 100, 100};
     for (int c = 0; c < 12; ++c) {

@@ -37,9 +37,8 @@ TEST_F(HistoryWindowTest, OpeningAFileFillsEveryViewAndListsTheRowsFromOne) {
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_EQ(window->dataReady(), 1);
     EXPECT_EQ(window->listPending(), 1);
-    EXPECT_EQ(summaryTexts(*window),
-              (QStringList{"SN123456", "文件", "2", "60", "120", "2024-03-05 07:00:00",
-                           "2024-03-05 08:59:00"}));
+    EXPECT_EQ(summaryTexts(*window), (QStringList{"SN123456", "文件", "2", "60", "120",
+                                                  "2024-03-05 07:00:00", "2024-03-05 08:59:00"}));
     EXPECT_EQ(std::string(settings().historyParams.serialNumber, 8), "SN123456");
 
     ChannelTableWidget* table = window->channelTable();
@@ -73,7 +72,7 @@ struct RefusedFile {
     const char* name;
     const char* fileName;
     bool create;
-    int keepBytes;     // < 0: the whole file
+    int keepBytes;    // < 0: the whole file
     bool appendByte;  // one byte more than the layout accounts for
     const char* text;
     const char* caption;
@@ -111,15 +110,14 @@ TEST_P(RefusedFileTest, LeavesTheShownRecordSet) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusedFileTest,
-    ::testing::Values(
-        RefusedFile{"Truncated", "cut.qd", true, 300, false, kDamagedFileText,
-                    kDefaultMessageCaption},
-        RefusedFile{"TrailingByte", "long.qd", true, -1, true, kDamagedFileText,
-                    kDefaultMessageCaption},
-        RefusedFile{"UpperCaseExtension", "set.QD", true, -1, false, kWrongExtensionText,
-                    kWrongExtensionCaption},
-        RefusedFile{"Missing", "gone.qd", false, -1, false, kOpenFileFailedText,
-                    kDefaultMessageCaption}),
+    ::testing::Values(RefusedFile{"Truncated", "cut.qd", true, 300, false, kDamagedFileText,
+                                  kDefaultMessageCaption},
+                      RefusedFile{"TrailingByte", "long.qd", true, -1, true, kDamagedFileText,
+                                  kDefaultMessageCaption},
+                      RefusedFile{"UpperCaseExtension", "set.QD", true, -1, false,
+                                  kWrongExtensionText, kWrongExtensionCaption},
+                      RefusedFile{"Missing", "gone.qd", false, -1, false, kOpenFileFailedText,
+                                  kDefaultMessageCaption}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HistoryWindowTest, CancellingTheOpenDialogChangesNothing) {

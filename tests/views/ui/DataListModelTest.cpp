@@ -1,8 +1,8 @@
 // The data list as a virtual table: a million-row window, numbering from 1, ERR cells, a store
 // that changed under it, and the view's fixed row height.
+#include <gtest/gtest.h>
 #include <QHeaderView>
 #include <QTableView>
-#include <gtest/gtest.h>
 
 #include "app/UnitTable.h"
 #include "history/HistoryStore.h"
