@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QWidget>
 #include <thread>
 
 namespace durarodi {
@@ -67,8 +68,16 @@ bool BusyWait::active() {
     return busyDepth > 0;
 }
 
-bool BusyWait::eventFilter(QObject*, QEvent* event) {
-    return isUserInput(event->type());
+bool BusyWait::eventFilter(QObject* watched, QEvent* event) {
+    if (!isUserInput(event->type()))
+        return false;
+    // A modal box that came up meanwhile (a worker's failure message) still takes its answer:
+    // the wait cannot end before the box does.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        if (auto* widget = qobject_cast<QWidget*>(watched))
+            if (widget == modal || modal->isAncestorOf(widget))
+                return false;
+    return true;
 }
 
 }  // namespace durarodi

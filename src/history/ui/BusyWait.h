@@ -18,7 +18,8 @@ void wakeUiThread();
 
 // Runs `task` on a thread of its own and waits for it with waitProcessingEvents, showing the
 // busy cursor and swallowing the user's mouse and keyboard input meanwhile (painting, timers and
-// queued calls go on), so nothing the user does can change the data the task works on.
+// queued calls go on), so nothing the user does can change the data the task works on. Only a
+// modal dialog that opens during the wait (a message box) gets its input.
 class BusyWait : public QObject {
     Q_OBJECT
 public:

@@ -237,6 +237,8 @@ void CHisdataDlg::finishDownload() {
     setNotDownloading(1);
     if (p)
         p->hide();
+    // The rows are new (or gone, after a failure): the chart's block index starts afresh.
+    chart()->recordSetChanged();
     redrawChart();
 }
 
