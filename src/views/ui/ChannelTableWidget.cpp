@@ -10,12 +10,12 @@
 namespace durarodi {
 namespace {
 
-struct ColumnSpec {
+struct ColumnInfo {
     const char* title;
     int width;
 };
 
-constexpr std::array<ColumnSpec, kChannelColumnCount> kColumns{{
+constexpr std::array<ColumnInfo, kChannelColumnCount> kColumns{{
     {"通道", 100},
     {"类型", 75},
     {"选定值", 80},
@@ -36,7 +36,7 @@ ChannelTableWidget::ChannelTableWidget(QWidget* parent) : QTableWidget(parent) {
     setObjectName(QStringLiteral("1046"));
     setColumnCount(kChannelColumnCount);
     QStringList titles;
-    for (const ColumnSpec& c : kColumns)
+    for (const ColumnInfo& c : kColumns)
         titles << QString::fromUtf8(c.title);
     setHorizontalHeaderLabels(titles);
     for (int c = 0; c < kChannelColumnCount; ++c)
@@ -56,7 +56,7 @@ ChannelTableWidget::ChannelTableWidget(QWidget* parent) : QTableWidget(parent) {
             [this](int row, int) { emit rowDoubleClicked(row); });
 }
 
-int ChannelTableWidget::designWidth(int column) {
+int ChannelTableWidget::standardWidth(int column) {
     if (column < 0 || column >= kChannelColumnCount)
         return 0;
     return kColumns[static_cast<size_t>(column)].width;

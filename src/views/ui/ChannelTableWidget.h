@@ -19,7 +19,7 @@ class ChannelTableWidget : public QTableWidget {
 public:
     explicit ChannelTableWidget(QWidget* parent = nullptr);
 
-    static int designWidth(int column);
+    static int standardWidth(int column);
 
     // One row per channel: its texts, check state (visible) and colour (0x00BBGGRR).
     struct Row {

@@ -7,12 +7,12 @@
 namespace durarodi {
 namespace {
 
-struct ColumnSpec {
+struct ColumnInfo {
     const char* title;
     int width;
 };
 
-constexpr std::array<ColumnSpec, kSummaryColumnCount> kColumns{{
+constexpr std::array<ColumnInfo, kSummaryColumnCount> kColumns{{
     {"设备号", 72},
     {"数据来源", 80},
     {"通道数", 65},
@@ -28,7 +28,7 @@ SummaryTableWidget::SummaryTableWidget(QWidget* parent) : QTableWidget(parent) {
     setObjectName(QStringLiteral("1042"));
     setColumnCount(kSummaryColumnCount);
     QStringList titles;
-    for (const ColumnSpec& c : kColumns)
+    for (const ColumnInfo& c : kColumns)
         titles << QString::fromUtf8(c.title);
     setHorizontalHeaderLabels(titles);
     for (int c = 0; c < kSummaryColumnCount; ++c)
@@ -47,7 +47,7 @@ SummaryTableWidget::SummaryTableWidget(QWidget* parent) : QTableWidget(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-int SummaryTableWidget::designWidth(int column) {
+int SummaryTableWidget::standardWidth(int column) {
     if (column < 0 || column >= kSummaryColumnCount)
         return 0;
     return kColumns[static_cast<size_t>(column)].width;

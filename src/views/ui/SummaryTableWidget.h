@@ -14,7 +14,7 @@ class SummaryTableWidget : public QTableWidget {
 public:
     explicit SummaryTableWidget(QWidget* parent = nullptr);
 
-    static int designWidth(int column);
+    static int standardWidth(int column);
 
     // Deletes the row and inserts one with these texts.
     void fill(const SummaryRowTexts& texts);
