@@ -1,9 +1,9 @@
-// "%.1f" by integer arithmetic for whole tenths, snprintf for everything else.
+// "%.1f" by integer arithmetic for whole tenths, std::to_chars for everything else.
 #include "history/NumberText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 #include "history/HistoryStore.h"
 
@@ -36,8 +36,11 @@ size_t formatOneDecimal(double value, char* out) {
             return length;
         }
     }
-    const int written = std::snprintf(out, kOneDecimalBufferSize, "%.1f", value);
-    return written > 0 ? static_cast<size_t>(written) : 0;
+    // std::to_chars rounds like printf but always writes a point: the program's locale (Qt sets
+    // it from the environment) must not turn "12.5" into "12,5".
+    const auto result =
+        std::to_chars(out, out + kOneDecimalBufferSize, value, std::chars_format::fixed, 1);
+    return result.ec == std::errc() ? static_cast<size_t>(result.ptr - out) : 0;
 }
 
 std::string oneDecimalText(double value) {

@@ -2,7 +2,8 @@
 #include "views/ChartFrame.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "history/NumberText.h"
 
 namespace durarodi {
 
@@ -16,11 +17,7 @@ int toDevice(double coordinate) {
     return static_cast<int>(coordinate);
 }
 
-std::string formatValue(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return text;
-}
+std::string formatValue(double value) { return oneDecimalText(value); }
 
 void drawChartFrame(Canvas& canvas, int w, int h, Colour background) {
     canvas.fillRect({0, 0, w, h}, background);

@@ -5,14 +5,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "history/NumberText.h"
 #include "platform/LocalTime.h"
 #include "views/ChartFrame.h"
 
 namespace durarodi {
-
-std::string sampleText(double value) {
-    return value == kErrValue ? std::string("ERR") : formatValue(value);
-}
 
 CursorReadout cursorReadout(const HistoryStore& store, CanvasPoint point, int chartW, int chartH,
                             UnitTable& units) {
@@ -37,7 +34,7 @@ CursorReadout cursorReadout(const HistoryStore& store, CanvasPoint point, int ch
     out.timeText = formatDateTime(store.sampleTimes[static_cast<size_t>(r)]);
     for (int j = 0; j < channels; ++j) {
         const ChannelRecord& c = store.channels[static_cast<size_t>(j)];
-        out.valueTexts.push_back(sampleText(c.samples[static_cast<size_t>(r)]));
+        out.valueTexts.push_back(sampleValueText(c.samples[static_cast<size_t>(r)]));
         char head[32];
         std::snprintf(head, sizeof head, "通道%d:", c.channelNumber + 1);
         out.lines.push_back(head + out.valueTexts.back() + units.unitText(c.unitCode));

@@ -42,7 +42,4 @@ CursorReadout cursorReadout(const HistoryStore& store, CanvasPoint point, int ch
 // the box filled with `background` holding the lines in black, line i at the box top + 20 i.
 void drawCursorOverlay(Canvas& canvas, const CursorReadout& readout, int chartH, Colour background);
 
-// "%.1f" of a sample, or "ERR" for the no-value mark.
-std::string sampleText(double value);
-
 }  // namespace durarodi
