@@ -6,6 +6,7 @@
 
 #include "device/Commands.h"
 #include "device/Frame.h"
+#include "history/NumberText.h"
 
 namespace durarodi {
 namespace {
@@ -18,10 +19,7 @@ constexpr size_t kBlockRequestSize = 9;
 std::string progressText(int done, int total) {
     if (done >= total)
         return kProgressFinishedText;
-    char text[64];
-    std::snprintf(text, sizeof text, "数据下载进度：%.1f%%",
-                  static_cast<double>(done) / total * 100.0);
-    return text;
+    return "数据下载进度：" + oneDecimalText(static_cast<double>(done) / total * 100.0) + "%";
 }
 
 void requestCancel(DownloadFlags& flags, Transactor& transactor) {
