@@ -58,14 +58,16 @@ void HistoryChartWidget::redrawChart() {
 bool HistoryChartWidget::renderSnapshot() {
     if (dataReady_.load() != 1 || width() <= 0 || height() <= 0)
         return false;
-    QImage picture(size(), QImage::Format_RGB32);
+    // The snapshot's pixels are reused from one redraw to the next while the size stays: a zoom
+    // or drag step then costs no allocation and no fresh pages.
+    if (snapshot_.size() != size() || snapshot_.format() != QImage::Format_RGB32)
+        snapshot_ = QImage(size(), QImage::Format_RGB32);
     {
-        QPainter painter(&picture);
+        QPainter painter(&snapshot_);
         QtCanvas canvas(painter);
         std::lock_guard guard(store_.storeLock);
         chart_.draw(canvas, width(), height(), store_);
     }
-    snapshot_ = std::move(picture);
     overlay_ = {};
     ++redraws_;
     return true;
