@@ -87,6 +87,12 @@ public:
     // The text with its top-left corner at the clip rectangle's, cut off at its edges.
     virtual void drawTextClipped(const CanvasRect& clip, std::string_view text,
                                  const TextStyle& style) = 0;
+
+    // A run of many lines follows (a chart's curves). A canvas may hold the lines back and put
+    // them down together at endLineBatch, provided every pixel ends as it would have; any other
+    // drawing call in between puts the held lines down first. Nothing by default.
+    virtual void beginLineBatch() {}
+    virtual void endLineBatch() {}
 };
 
 }  // namespace durarodi

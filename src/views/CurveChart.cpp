@@ -66,6 +66,10 @@ void drawChart(Canvas& canvas, int w, int h, const HistoryStore& store, const Mi
         plotter.emplace(w, h, first, last, breaks, store.showBreakLines != 0,
                         indexed ? index : nullptr, summarise);
 
+    // A summarised picture is a bounded number of lines (a few per pixel column and channel):
+    // the canvas may put them down together.
+    if (summarise)
+        canvas.beginLineBatch();
     for (int k = 0; k < channels; ++k) {
         const ChannelRecord& c = store.channels[static_cast<size_t>(k)];
         if (!c.visible)
@@ -88,6 +92,8 @@ void drawChart(Canvas& canvas, int w, int h, const HistoryStore& store, const Mi
         if (plotter)
             plotter->plot(canvas, store, k, scale, solid, dotted);
     }
+    if (summarise)
+        canvas.endLineBatch();
 }
 
 void CurveChart::draw(Canvas& canvas, int w, int h, const HistoryStore& store) {

@@ -142,10 +142,36 @@ QtCanvas::QtCanvas(QPainter& painter, bool directPixels) : painter_(painter) {
 }
 
 QtCanvas::~QtCanvas() {
+    flushLines();
     painter_.restore();
 }
 
+void QtCanvas::beginLineBatch() {
+    batching_ = bits_ != nullptr;
+}
+
+void QtCanvas::endLineBatch() {
+    flushLines();
+    batching_ = false;
+}
+
+void QtCanvas::flushLines() {
+    if (held_.empty())
+        return;
+    // 64 rows of a 1600-pixel image are 400 KiB; one column's 64 cache lines are reused by the
+    // next 15 columns while they are still in the first-level cache.
+    constexpr int kBandRows = 64;
+    for (int top = 0; top < height_; top += kBandRows) {
+        const int bottom = std::min(top + kBandRows, height_) - 1;
+        for (const HeldLine& line : held_)
+            if (line.bottom >= top && line.top <= bottom)
+                writeLineRows(line.from, line.to, line.pixel, line.style, top, bottom);
+    }
+    held_.clear();
+}
+
 void QtCanvas::fillRect(const CanvasRect& rect, Colour colour) {
+    flushLines();
     painter_.fillRect(QRect(rect.left, rect.top, rect.width, rect.height), toQColor(colour));
 }
 
@@ -171,26 +197,37 @@ void QtCanvas::setPen(const Pen& pen) {
 }
 
 void QtCanvas::segment(QPoint from, QPoint to) {
-    if (bits_ != nullptr && pen_.width <= 1)
-        writeLine(from, to);
-    else
+    if (bits_ != nullptr && pen_.width <= 1) {
+        if (batching_)
+            held_.push_back({from, to, penPixel_, pen_.style, std::min(from.y(), to.y()),
+                             std::max(from.y(), to.y())});
+        else
+            writeLine(from, to);
+    } else {
+        flushLines();
         drawSegment(painter_, from, to);
+    }
 }
 
 void QtCanvas::writeLine(QPoint from, QPoint to) {
+    writeLineRows(from, to, penPixel_, pen_.style, 0, height_ - 1);
+}
+
+void QtCanvas::writeLineRows(QPoint from, QPoint to, uint32_t pixel, PenStyle style, int rowTop,
+                             int rowBottom) {
     const int64_t dx = int64_t{to.x()} - from.x();
     const int64_t dy = int64_t{to.y()} - from.y();
-    if (dx == 0 && pen_.style == PenStyle::Solid) {
+    if (dx == 0 && style == PenStyle::Solid) {
         // Upright solid lines are most of a chart: rows from..to with the end left out.
         if (from.x() < 0 || from.x() >= width_)
             return;
         int top = dy > 0 ? from.y() : to.y() + 1;
         int bottom = dy > 0 ? to.y() - 1 : from.y();
-        top = std::max(top, 0);
-        bottom = std::min(bottom, height_ - 1);
+        top = std::max(top, rowTop);
+        bottom = std::min(bottom, rowBottom);
         uint32_t* p = bits_ + top * stride_ + from.x();
         for (int y = top; y <= bottom; ++y, p += stride_)
-            *p = penPixel_;
+            *p = pixel;
         return;
     }
     const bool xMajor = std::abs(dx) >= std::abs(dy);
@@ -199,28 +236,40 @@ void QtCanvas::writeLine(QPoint from, QPoint to) {
     const int64_t minorDelta = xMajor ? dy : dx;
     const int64_t major0 = xMajor ? from.x() : from.y();
     const int64_t minor0 = xMajor ? from.y() : from.x();
-    const int64_t majorLimit = xMajor ? width_ : height_;
-    const int64_t minorLimit = xMajor ? height_ : width_;
-    // Only the steps whose longer-axis coordinate lies inside the image.
+    const int64_t majorLo = xMajor ? 0 : rowTop, majorHi = xMajor ? width_ - 1 : rowBottom;
+    const int64_t minorLo = xMajor ? rowTop : 0, minorHi = xMajor ? rowBottom : width_ - 1;
+    // Only the steps whose longer-axis coordinate lies inside the image (and the rows asked for).
     int64_t first = 0, last = steps - 1;
     if (majorSign > 0) {
-        first = std::max(first, -major0);
-        last = std::min(last, majorLimit - 1 - major0);
+        first = std::max(first, majorLo - major0);
+        last = std::min(last, majorHi - major0);
     } else {
-        first = std::max(first, major0 - (majorLimit - 1));
-        last = std::min(last, major0);
+        first = std::max(first, major0 - majorHi);
+        last = std::min(last, major0 - majorLo);
     }
+    // Step k lights minor0 + floor((2 k minorDelta + steps) / (2 steps)): the pixel nearest the
+    // ideal line, ties toward the larger coordinate. The quotient is carried from step to step
+    // (|2 minorDelta| <= 2 steps, so it moves by at most one per step) instead of dividing anew.
+    const int64_t denominator = 2 * steps;
+    const int64_t increment = 2 * minorDelta;
+    int64_t offset = floorDiv(2 * first * minorDelta + steps, denominator);
+    int64_t remainder = 2 * first * minorDelta + steps - offset * denominator;
     for (int64_t k = first; k <= last; ++k) {
-        if (!patternOn(pen_.style, k))
-            continue;
-        const int64_t major = major0 + majorSign * k;
-        const int64_t minor =
-            minorDelta == 0 ? minor0 : minor0 + floorDiv(2 * k * minorDelta + steps, 2 * steps);
-        if (minor < 0 || minor >= minorLimit)
-            continue;
-        const int64_t x = xMajor ? major : minor;
-        const int64_t y = xMajor ? minor : major;
-        bits_[y * stride_ + x] = penPixel_;
+        const int64_t minor = minor0 + offset;
+        if (patternOn(style, k) && minor >= minorLo && minor <= minorHi) {
+            const int64_t major = major0 + majorSign * k;
+            const int64_t x = xMajor ? major : minor;
+            const int64_t y = xMajor ? minor : major;
+            bits_[y * stride_ + x] = pixel;
+        }
+        remainder += increment;
+        if (remainder >= denominator) {
+            remainder -= denominator;
+            ++offset;
+        } else if (remainder < 0) {
+            remainder += denominator;
+            --offset;
+        }
     }
 }
 
@@ -269,6 +318,7 @@ CanvasSize QtCanvas::textSize(std::string_view text) {
 }
 
 void QtCanvas::writeText(int x, int y, std::string_view text, const TextStyle& style) {
+    flushLines();
     const QString s = toQString(text);
     const QFontMetrics metrics(painter_.font(), painter_.device());
     if (style.opaque)

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPoint>
 #include <cstdint>
+#include <vector>
 
 #include "views/Canvas.h"
 
@@ -43,6 +44,13 @@ public:
     void drawTextClipped(const CanvasRect& clip, std::string_view text,
                          const TextStyle& style) override;
 
+    // On a 32-bit image the lines of a batch are put down band by band of scan lines, each band
+    // taking every held line in order: the pixels a line covers and the order in which lines
+    // cover them stay the same, while a band's rows stay in the processor's cache across
+    // neighbouring columns (a chart's many upright lines otherwise cost a cache miss a pixel).
+    void beginLineBatch() override;
+    void endLineBatch() override;
+
     // True when lines are written into the image directly.
     bool writesPixels() const { return bits_ != nullptr; }
 
@@ -50,6 +58,17 @@ private:
     void writeText(int x, int y, std::string_view text, const TextStyle& style);
     void segment(QPoint from, QPoint to);
     void writeLine(QPoint from, QPoint to);
+    // The pixels of one line whose rows lie in rowTop..rowBottom.
+    void writeLineRows(QPoint from, QPoint to, uint32_t pixel, PenStyle style, int rowTop,
+                       int rowBottom);
+    void flushLines();
+
+    struct HeldLine {
+        QPoint from, to;
+        uint32_t pixel;
+        PenStyle style;
+        int top, bottom;  // rows the line can touch
+    };
 
     QPainter& painter_;
     QPoint position_;
@@ -58,6 +77,8 @@ private:
     uint32_t* bits_ = nullptr;  // the image's pixels when lines are written directly
     qsizetype stride_ = 0;      // pixels per scan line
     int width_ = 0, height_ = 0;
+    bool batching_ = false;
+    std::vector<HeldLine> held_;
 };
 
 }  // namespace durarodi

@@ -253,3 +253,78 @@ TEST(QtCanvas, TransparentAndClippedText) {
 
 }  // namespace
 }  // namespace durarodi
+
+namespace durarodi {
+namespace {
+
+// Step k of a line lights the pixel nearest the ideal line along the shorter axis, ties toward
+// the larger coordinate: minor0 + floor((2 k d + steps) / (2 steps)).
+int64_t nearestMinor(int64_t minor0, int64_t k, int64_t d, int64_t steps) {
+    const int64_t n = 2 * k * d + steps, q = n / (2 * steps);
+    return minor0 + ((n % (2 * steps) != 0 && n < 0) ? q - 1 : q);
+}
+
+TEST(QtCanvasSlantedLines, EveryStepLightsTheNearestPixelAlsoWhenClipped) {
+    constexpr int kW = 40, kH = 30;
+    std::srand(7);
+    for (int trial = 0; trial < 400; ++trial) {
+        // Ends well outside the image as well, so clipping starts lines part-way.
+        const int x0 = std::rand() % 120 - 40, y0 = std::rand() % 100 - 35;
+        const int x1 = std::rand() % 120 - 40, y1 = std::rand() % 100 - 35;
+        if (x0 == x1 && y0 == y1)
+            continue;
+        const QImage image = paint(kW, kH, [&](Canvas& c) {
+            c.moveTo(x0, y0);
+            c.lineTo(x1, y1);
+        });
+        QImage expected(kW, kH, QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        const int64_t dx = x1 - x0, dy = y1 - y0;
+        const bool xMajor = std::abs(dx) >= std::abs(dy);
+        const int64_t steps = std::max(std::abs(dx), std::abs(dy));
+        for (int64_t k = 0; k < steps; ++k) {
+            const int64_t x = xMajor ? x0 + (dx < 0 ? -k : k) : nearestMinor(x0, k, dx, steps);
+            const int64_t y = xMajor ? nearestMinor(y0, k, dy, steps) : y0 + (dy < 0 ? -k : k);
+            if (x >= 0 && x < kW && y >= 0 && y < kH)
+                expected.setPixel(static_cast<int>(x), static_cast<int>(y), qRgb(0, 0, 0));
+        }
+        ASSERT_EQ(image, expected) << x0 << "," << y0 << " -> " << x1 << "," << y1;
+    }
+}
+
+}  // namespace
+}  // namespace durarodi
+
+namespace durarodi {
+namespace {
+
+// Lines held in a batch and put down band by band end exactly as drawn one by one: same pixels,
+// and where lines of different colours cross, the later one on top. A fill or a text in the
+// middle of a batch lands between the lines before and after it.
+TEST(QtCanvasBatch, HeldLinesEndAsDrawnOneByOne) {
+    constexpr int kW = 90, kH = 200;  // several bands of scan lines
+    const Colour colours[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x808000};
+    const PenStyle styles[] = {PenStyle::Solid, PenStyle::Dotted, PenStyle::Dashed};
+    auto scene = [&](Canvas& c, bool batch) {
+        std::srand(11);
+        if (batch)
+            c.beginLineBatch();
+        for (int i = 0; i < 300; ++i) {
+            c.setPen(Pen{colours[i % 4], 1, styles[(i / 4) % 3]});
+            c.moveTo(std::rand() % 130 - 20, std::rand() % 260 - 30);
+            c.lineTo(std::rand() % 130 - 20, std::rand() % 260 - 30);
+            if (i == 150) {
+                c.fillRect({10, 60, 40, 70}, 0x00FFFF);
+                c.drawText(5, 100, "12.5", TextStyle{});
+            }
+        }
+        if (batch)
+            c.endLineBatch();
+    };
+    const QImage oneByOne = paint(kW, kH, [&](Canvas& c) { scene(c, false); });
+    const QImage batched = paint(kW, kH, [&](Canvas& c) { scene(c, true); });
+    EXPECT_EQ(batched, oneByOne);
+}
+
+}  // namespace
+}  // namespace durarodi
