@@ -323,18 +323,22 @@ bool CHisdataDlg::openRecordFile() {
     return true;
 }
 
-void CHisdataDlg::saveRecordSet() {
-    if (dataReady_.load() != 1 || BusyWait::active())
-        return;
+bool CHisdataDlg::readyToSave() {
+    if (dataReady_.load() != 1)
+        return false;
     bool something = false;
     {
         std::lock_guard guard(store_.storeLock);
         something = hasDataToSave(store_);
     }
-    if (!something) {
+    if (!something)
         showMessage(this, QString::fromUtf8(kNothingToSaveText));
+    return something;
+}
+
+void CHisdataDlg::saveRecordSet() {
+    if (BusyWait::active() || !readyToSave())
         return;
-    }
     const SaveChoice choice = userChoices().saveText(this);
     if (choice.path.isEmpty())
         return;
@@ -353,17 +357,8 @@ void CHisdataDlg::saveRecordSet() {
 }
 
 void CHisdataDlg::onSaveClicked() {
-    if (dataReady_.load() != 1)
+    if (!readyToSave())
         return;
-    bool something = false;
-    {
-        std::lock_guard guard(store_.storeLock);
-        something = hasDataToSave(store_);
-    }
-    if (!something) {
-        showMessage(this, QString::fromUtf8(kNothingToSaveText));
-        return;
-    }
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("saveMenu"));
     menu.addAction(QString::fromUtf8(kSaveTextTitle))->setData(kSaveTextCommand);

@@ -118,6 +118,9 @@ private:
     void onVisibilityToggled(int row, bool visible);
     void onChannelDoubleClicked(int row);
     void onSaveClicked();
+    // Nothing while the record set is not ready; "无有效数据保存" and false without channels or
+    // rows; true when there is something to save.
+    bool readyToSave();
     void dispatchSaveCommand(int command);
 
     HistoryStore store_;
