@@ -146,11 +146,9 @@ int runDownload(const CliCommand& self, const Arguments& arguments) {
     if (port == 0)
         return usageError(self, error);
     std::string output;
-    if (!lastOption(options, "output", output))
-        return usageError(self, "give the output file with -o FILE");
-    const std::optional<ExportFormat> format = outputFormatOf(output);
-    if (!format)
-        return usageError(self, "the output file must end in .qd, .csv or .txt");
+    ExportFormat format{};
+    if (!outputOption(options, output, format, error))
+        return usageError(self, error);
 
     std::string config;
     lastOption(options, "config", config);
@@ -192,7 +190,7 @@ int runDownload(const CliCommand& self, const Arguments& arguments) {
     // The end of a download shows all rows (the summary table's reset of the view window).
     run.store.viewFirst = 0;
     run.store.viewLast = run.store.sampleCount > 0 ? run.store.sampleCount - 1 : 0;
-    return writeRecordSetFile(output, *format, run.store, s.historyParams,
+    return writeRecordSetFile(output, format, run.store, s.historyParams,
                               StatisticsFill::ZeroWhenNoValid);
 }
 

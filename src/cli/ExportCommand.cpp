@@ -106,11 +106,9 @@ int runExport(const CliCommand& self, const Arguments& arguments) {
                       options, error))
         return usageError(self, error);
     std::string output;
-    if (!lastOption(options, "output", output))
-        return usageError(self, "give the output file with -o FILE");
-    const std::optional<ExportFormat> format = outputFormatOf(output);
-    if (!format)
-        return usageError(self, "the output file must end in .qd, .csv or .txt");
+    ExportFormat format{};
+    if (!outputOption(options, output, format, error))
+        return usageError(self, error);
     std::optional<int64_t> from, to;
     for (const char* name : {"from", "to"}) {
         std::string text;
@@ -151,7 +149,7 @@ int runExport(const CliCommand& self, const Arguments& arguments) {
         applyTimeQuery(store, start, end);
         fill = StatisticsFill::EmptyWhenNoValid;
     }
-    return writeRecordSetFile(output, *format, store, params, fill);
+    return writeRecordSetFile(output, format, store, params, fill);
 }
 
 }  // namespace durarodi

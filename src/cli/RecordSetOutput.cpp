@@ -35,6 +35,21 @@ std::optional<ExportFormat> outputFormatOf(const std::string& path) {
     return std::nullopt;
 }
 
+bool outputOption(const Options& options, std::string& path, ExportFormat& format,
+                  std::string& error) {
+    if (!lastOption(options, "output", path)) {
+        error = "give the output file with -o FILE";
+        return false;
+    }
+    const std::optional<ExportFormat> chosen = outputFormatOf(path);
+    if (!chosen) {
+        error = "the output file must end in .qd, .csv or .txt";
+        return false;
+    }
+    format = *chosen;
+    return true;
+}
+
 std::string outputDirectoryProblem(const std::string& path) {
     const size_t slash = path.rfind('/');
     const std::string directory =

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/CliCommand.h"
+#include "cli/CliSupport.h"
 #include "config/DeviceParameterBlock.h"
 #include "history/ChannelTexts.h"
 #include "history/HistoryStore.h"
@@ -20,6 +21,11 @@ Arguments withLongOutputOption(const Arguments& arguments);
 // CSV export, "txt" the text export; nothing for any other (upper case included, since the save
 // rules compare extensions exactly).
 std::optional<ExportFormat> outputFormatOf(const std::string& path);
+
+// The output file given with -o FILE and its format; false with the usage problem in `error`
+// when the option is missing or the extension names no format.
+bool outputOption(const Options& options, std::string& path, ExportFormat& format,
+                  std::string& error);
 
 // Why no file could be created at `path` ("" when its directory exists and is writable). Checked
 // before a download, which may take minutes, so an unusable path is found at once.
