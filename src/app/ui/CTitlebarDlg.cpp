@@ -239,10 +239,7 @@ void CTitlebarDlg::placeWindowButtons(int clientWidth, bool maximised) {
 
 void CTitlebarDlg::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    QLinearGradient shade(0, 0, 0, height());
-    shade.setColorAt(0, PanelTheme::barTop());
-    shade.setColorAt(1, PanelTheme::barBottom());
-    p.fillRect(rect(), shade);
+    PanelTheme::fillBar(p, rect());
     p.setPen(PanelTheme::barEdge());
     p.drawLine(0, height() - 1, width(), height() - 1);
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QColor>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QRect>
 #include <cstdint>
 
@@ -30,6 +32,15 @@ inline QColor frameText() {
 inline QColor captionText() {
     return QColor(0x1b, 0x33, 0x57);
 }  // captions on the title bar
+
+// Fills `area` with the title bar's top-to-bottom gradient (the command bar and the property
+// panel's title strip share it).
+inline void fillBar(QPainter& p, const QRect& area) {
+    QLinearGradient shade(0, area.top(), 0, area.bottom() + 1);
+    shade.setColorAt(0, barTop());
+    shade.setColorAt(1, barBottom());
+    p.fillRect(area, shade);
+}
 
 // Title bar (design width 1000): window buttons at the right, anchored there when maximised.
 inline constexpr int kWindowButtonWidth = 34;

@@ -32,10 +32,7 @@ void CPropertyTitleDlg::resizeEvent(QResizeEvent*) {
 
 void CPropertyTitleDlg::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    QLinearGradient shade(0, 0, 0, height());
-    shade.setColorAt(0, PanelTheme::barTop());
-    shade.setColorAt(1, PanelTheme::barBottom());
-    p.fillRect(rect(), shade);
+    PanelTheme::fillBar(p, rect());
     p.setPen(PanelTheme::barEdge());
     p.drawRect(rect().adjusted(0, 0, -1, -1));
     QFont font = p.font();
