@@ -1,6 +1,7 @@
 // What the subcommands share: exit codes, option parsing, usage errors, configuration, the port.
 #pragma once
 
+#include <csignal>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,6 +45,11 @@ int chosenPort(const Options& options, std::string& error);
 // After the configuration is read: pins a --device path to a COM number for this run only and
 // returns the number to use; 0 (after printing `failureText` and the reason) when none is free.
 int resolveChosenPort(int chosen, const Options& options, const char* failureText);
+
+// Blocks SIGINT, SIGTERM and SIGHUP in the calling thread (threads started later inherit the
+// mask) and returns that set, for sigwait/sigtimedwait: a long-running subcommand takes its stop
+// request in one place instead of in a handler.
+sigset_t blockStopSignals();
 
 // The directory of the running executable ("." when it cannot be found).
 std::string executableDirectory();

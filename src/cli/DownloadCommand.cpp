@@ -111,12 +111,7 @@ std::string downloadFailureReason(const DownloadRun& run, const DeviceParameterB
 // until the thread ends. Returns the signal received, 0 for none. The signals stay blocked
 // afterwards, so writing the file is not interrupted halfway.
 int runUntilDoneOrSignalled(DownloadRun& run) {
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGHUP);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    const sigset_t stopSignals = blockStopSignals();
 
     run.flags.downloadRunning.store(1);
     std::thread worker([&run] { run(); });

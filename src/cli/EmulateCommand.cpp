@@ -44,12 +44,7 @@ int runEmulate(const CliCommand& self, const Arguments& arguments) {
 
     // Block the stop signals before the serving thread exists, so it inherits the mask and only
     // sigwait below receives them.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGHUP);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    const sigset_t stopSignals = blockStopSignals();
 
     LoggerEmulator emulator(state, emulatorOptions);
     if (!emulator.start()) {
