@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ProgramSettings.h"
+#include "settings/ProgramSettings.h"
 #include "config/DeviceCommands.h"
 #include "config/DeviceParameterBlock.h"
 #include "device/CSerialPort.h"

@@ -21,7 +21,7 @@
 
 #include "DownloadBench.h"
 #include "ReferenceExport.h"
-#include "app/UnitTable.h"
+#include "settings/UnitTable.h"
 #include "config/DeviceParameterBlock.h"
 #include "history/AtomicFileWriter.h"
 #include "history/ChannelTexts.h"

@@ -7,7 +7,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "app/ProgramSettings.h"
+#include "settings/ProgramSettings.h"
 #include "platform/PortMap.h"
 
 namespace durarodi {

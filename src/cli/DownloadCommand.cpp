@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "app/ProgramSettings.h"
+#include "settings/ProgramSettings.h"
 #include "cli/CliCommand.h"
 #include "cli/CliSupport.h"
 #include "cli/ObservedLink.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/ProgramSettings.h"
+#include "settings/ProgramSettings.h"
 #include "cli/CliCommand.h"
 #include "cli/CliSupport.h"
 #include "cli/ObservedLink.h"

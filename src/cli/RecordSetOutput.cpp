@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/ProgramSettings.h"
+#include "settings/ProgramSettings.h"
 #include "cli/CliSupport.h"
 #include "history/AtomicFileWriter.h"
 #include "history/RecordFile.h"

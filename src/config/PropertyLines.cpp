@@ -6,7 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "app/UnitTable.h"
+#include "settings/UnitTable.h"
 
 namespace durarodi {
 

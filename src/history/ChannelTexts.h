@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/UnitTable.h"
+#include "settings/UnitTable.h"
 #include "config/DeviceParameterBlock.h"
 #include "history/HistoryStore.h"
 

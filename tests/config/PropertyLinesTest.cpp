@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/UnitTable.h"
+#include "settings/UnitTable.h"
 #include "config/PropertyLines.h"
 
 namespace durarodi {

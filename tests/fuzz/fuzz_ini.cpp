@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <QMetaObject>
 
-#include "app/DeviceAccess.h"
-#include "app/ProgramSettings.h"
+#include "settings/DeviceAccess.h"
+#include "settings/ProgramSettings.h"
 #include "app/ui/CBottombarDlg.h"
 #include "app/ui/CDURarodiDlg.h"
 #include "app/ui/DeviceActions.h"

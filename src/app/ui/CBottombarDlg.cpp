@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "app/ProgramSettings.h"
+#include "settings/ProgramSettings.h"
 #include "app/ui/MainLayout.h"
 #include "app/ui/PanelTheme.h"
 #include "platform/LocalTime.h"

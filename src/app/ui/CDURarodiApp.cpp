@@ -5,8 +5,8 @@
 #include <QDir>
 #include <cstdio>
 
-#include "app/DeviceAccess.h"
-#include "app/ProgramSettings.h"
+#include "settings/DeviceAccess.h"
+#include "settings/ProgramSettings.h"
 #include "app/ui/CDURarodiDlg.h"
 #include "app/ui/DemoMode.h"
 #include "app/ui/ScreenshotRun.h"

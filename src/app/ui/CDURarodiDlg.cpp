@@ -8,7 +8,7 @@
 #include <QThread>
 #include <new>
 
-#include "app/ProgramSettings.h"
+#include "settings/ProgramSettings.h"
 #include "app/ui/AutoConnect.h"
 #include "app/ui/CAboutDlg.h"
 #include "app/ui/CBottombarDlg.h"

@@ -1,7 +1,7 @@
 // Demo mode.
 #include "app/ui/DemoMode.h"
 
-#include "app/ProgramSettings.h"
+#include "settings/ProgramSettings.h"
 #include "device/sim/LoggerEmulator.h"
 #include "platform/PortMap.h"
 

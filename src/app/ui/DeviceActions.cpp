@@ -1,8 +1,8 @@
 // The command bar's actions.
 #include "app/ui/DeviceActions.h"
 
-#include "app/DeviceAccess.h"
-#include "app/ProgramSettings.h"
+#include "settings/DeviceAccess.h"
+#include "settings/ProgramSettings.h"
 #include "app/ui/CDURarodiDlg.h"
 #include "app/ui/CPromptDlg.h"
 #include "app/ui/CTitlebarDlg.h"

@@ -4,7 +4,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include "app/ProgramSettings.h"
+#include "settings/ProgramSettings.h"
 #include "config/PropertyLines.h"
 
 namespace durarodi {

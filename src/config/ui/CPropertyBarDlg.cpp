@@ -6,7 +6,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
-#include "app/ProgramSettings.h"
+#include "settings/ProgramSettings.h"
 #include "app/ui/CDURarodiDlg.h"
 #include "app/ui/CTitlebarDlg.h"
 #include "app/ui/PanelTheme.h"

@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <mutex>
 
-#include "app/DeviceAccess.h"
-#include "app/ProgramSettings.h"
+#include "settings/DeviceAccess.h"
+#include "settings/ProgramSettings.h"
 #include "app/ui/CDURarodiDlg.h"
 #include "app/ui/CTitlebarDlg.h"
 #include "app/ui/CommandDispatcher.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <atomic>
 
-#include "app/UnitTable.h"
+#include "settings/UnitTable.h"
 #include "history/HistoryStore.h"
 #include "views/TimeLabels.h"
 

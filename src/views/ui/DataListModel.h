@@ -4,7 +4,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
-#include "app/UnitTable.h"
+#include "settings/UnitTable.h"
 #include "history/HistoryStore.h"
 
 namespace durarodi {

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <atomic>
 
-#include "app/UnitTable.h"
+#include "settings/UnitTable.h"
 #include "history/HistoryStore.h"
 #include "views/CursorReadout.h"
 #include "views/CurveChart.h"

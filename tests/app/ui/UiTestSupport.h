@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "app/ProgramSettings.h"
+#include "settings/ProgramSettings.h"
 #include "app/ui/AutoConnect.h"
 #include "app/ui/CDURarodiDlg.h"
 #include "app/ui/CTitlebarDlg.h"

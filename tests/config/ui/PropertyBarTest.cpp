@@ -5,7 +5,7 @@
 #include <QListWidget>
 #include <QTreeWidget>
 
-#include "app/ProgramSettings.h"
+#include "settings/ProgramSettings.h"
 #include "config/PropertyLines.h"
 #include "config/ui/CDeviceInfoDlg.h"
 #include "config/ui/CPropertyBarDlg.h"

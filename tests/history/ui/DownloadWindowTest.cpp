@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "HistoryWindowSupport.h"
-#include "app/DeviceAccess.h"
+#include "settings/DeviceAccess.h"
 #include "app/ui/CDURarodiDlg.h"
 #include "config/DeviceCommands.h"
 #include "device/Commands.h"

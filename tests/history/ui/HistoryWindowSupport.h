@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ProgramSettings.h"
+#include "settings/ProgramSettings.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/UiTestSupport.h"
 #include "history/HistoryFixtures.h"

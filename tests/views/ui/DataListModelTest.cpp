@@ -4,7 +4,7 @@
 #include <QHeaderView>
 #include <QTableView>
 
-#include "app/UnitTable.h"
+#include "settings/UnitTable.h"
 #include "history/HistoryStore.h"
 #include "platform/LocalTime.h"
 #include "views/ui/DataListModel.h"

@@ -1,5 +1,5 @@
 // The program settings object: the configuration file's keys, line settings, found ports.
-#include "app/ProgramSettings.h"
+#include "settings/ProgramSettings.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <map>
 #include <mutex>
 
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
 #include "platform/PortMap.h"
 
 namespace durarodi {

@@ -1,5 +1,5 @@
 // The unit table: built-in rows and the insert-on-lookup rule for unknown codes.
-#include "app/UnitTable.h"
+#include "settings/UnitTable.h"
 
 #include <gtest/gtest.h>
 

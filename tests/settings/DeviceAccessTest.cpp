@@ -1,5 +1,5 @@
 // The process-wide transactor: built over the port object, line settings read per transaction.
-#include "app/DeviceAccess.h"
+#include "settings/DeviceAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/ProgramSettings.h"
+#include "settings/ProgramSettings.h"
 #include "device/Frame.h"
 #include "device/PortObject.h"
 #include "platform/PortMap.h"

@@ -1,5 +1,5 @@
 // IniFile: private-profile reading rules, single-key writes that keep the rest of the file.
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,10 +1,10 @@
 // The process-wide transactor over the port object, the real clock and the program settings.
-#include "app/DeviceAccess.h"
+#include "settings/DeviceAccess.h"
 
 #include <atomic>
 #include <mutex>
 
-#include "app/ProgramSettings.h"
+#include "settings/ProgramSettings.h"
 #include "device/PortObject.h"
 
 namespace durarodi {

@@ -1,5 +1,5 @@
 // The unit code -> display text table.
-#include "app/UnitTable.h"
+#include "settings/UnitTable.h"
 
 #include <iterator>
 

@@ -1,5 +1,5 @@
 // Program settings: configuration keys and defaults, colours, write-back, ports, the singleton.
-#include "app/ProgramSettings.h"
+#include "settings/ProgramSettings.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

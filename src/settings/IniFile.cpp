@@ -1,5 +1,5 @@
 // Private-profile INI reading and in-place single-key writing with atomic saves.
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
