@@ -4,11 +4,15 @@
 #include "app/ui/CDURarodiDlg.h"
 #include "app/ui/CTitlebarDlg.h"
 #include "app/ui/ControlIds.h"
+#include "app/ui/MessageBox.h"
+#include "config/ClockCalibration.h"
 #include "config/PropertyLines.h"
 #include "config/ui/CDeviceInfoDlg.h"
 #include "config/ui/CPropertyBarDlg.h"
+#include "config/ui/CTimeCheckDlg.h"
 #include "history/ui/CHisdataDlg.h"
 #include "realtime/ui/CRealdataDlg.h"
+#include "settings/DeviceAccess.h"
 
 namespace durarodi {
 
@@ -95,7 +99,12 @@ void CommandDispatcher::openCommunicationSettings() {}
 void CommandDispatcher::openSystemSettings() {}
 
 // The clock calibration dialog: on OK, apply settings is sent and its outcome reported.
-void CommandDispatcher::openClockCalibration() {}
+void CommandDispatcher::openClockCalibration() {
+    CTimeCheckDlg dialog(deviceTransactor(), main_);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    showMessage(main_, QString::fromUtf8(applyClockCalibration(deviceTransactor())));
+}
 
 // The history window saves its record set as text, CSV or record file.
 void CommandDispatcher::saveRecordSet() {
