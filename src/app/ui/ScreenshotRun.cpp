@@ -14,6 +14,8 @@
 #include "app/ui/CTitlebarDlg.h"
 #include "app/ui/ControlIds.h"
 #include "config/ui/CDeviceInfoDlg.h"
+#include "config/ui/ConfigScreenshots.h"
+#include "settings/DeviceAccess.h"
 #include "config/ui/CPropertyBarDlg.h"
 
 namespace durarodi {
@@ -93,6 +95,10 @@ void ScreenshotRun::shootRest() {
     CDeviceInfoDlg info(main_);
     info.adjustSize();
     save(info.grab(), "device-info.png");
+    shootConfigDialogs(main_, deviceTransactor(),
+                       [this](const QPixmap& picture, const QString& name) {
+                           return save(picture, name);
+                       });
 
     main_->close();
 }

@@ -14,6 +14,8 @@ class CDURarodiDlg;
 //   menu-window.png, menu-settings.png, menu-info.png   the three command bar menus,
 //   about.png, prompt.png, device-info.png the About box, the start-recording prompt and the
 //                                          device information dialog,
+//   the configuration dialogs (config/ui/ConfigScreenshots.h; the wizard really configures the
+//                                          logger, so they come last),
 // then closes the main window. Gives up after 20 s without a connect outcome.
 class ScreenshotRun : public QObject {
     Q_OBJECT

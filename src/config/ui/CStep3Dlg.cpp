@@ -66,26 +66,23 @@ CStep3Dlg::CStep3Dlg(QWidget* parent) : QWidget(parent) {
     stop_ = makeList(group, "stopMode", kStopModeEntries);
     manualStop_ = makeReadOnly(group, "manualStop", kManualStopText);
 
+    // The stop time and the stop count share a place: a label and a field each, one pair shown.
+    stopTimeLabel_ = new QLabel(QStringLiteral("停止时间："), group);
+    stopTimeLabel_->setObjectName("stopTimeLabel");
     stopTimeRow_ = new QWidget(group);
     stopTimeRow_->setObjectName("stopTimeRow");
     stopDate_ = makeDatePicker(stopTimeRow_, "stopDate");
     stopTime_ = makeTimePicker(stopTimeRow_, "stopTime");
     auto* stopTimeLayout = new QHBoxLayout(stopTimeRow_);
     stopTimeLayout->setContentsMargins(0, 0, 0, 0);
-    stopTimeLayout->addWidget(new QLabel(QStringLiteral("停止时间："), stopTimeRow_));
     stopTimeLayout->addWidget(stopDate_, 1);
     stopTimeLayout->addWidget(stopTime_, 1);
-
-    countRow_ = new QWidget(group);
-    countRow_->setObjectName("countRow");
-    count_ = new QLineEdit(countRow_);
+    countLabel_ = new QLabel(QStringLiteral("停止次数："), group);
+    countLabel_->setObjectName("countLabel");
+    count_ = new QLineEdit(group);
     count_->setObjectName("stopCount");
     count_->setValidator(
         new QRegularExpressionValidator(QRegularExpression("[0-9]{0,10}"), count_));
-    auto* countLayout = new QHBoxLayout(countRow_);
-    countLayout->setContentsMargins(0, 0, 0, 0);
-    countLayout->addWidget(new QLabel(QStringLiteral("停止次数："), countRow_));
-    countLayout->addWidget(count_, 1);
 
     auto* startTimes = new QHBoxLayout;
     startTimes->addWidget(startDate_, 1);
@@ -101,8 +98,10 @@ CStep3Dlg::CStep3Dlg(QWidget* parent) : QWidget(parent) {
     grid->addWidget(new QLabel(QStringLiteral("停止方式："), group), 4, 0);
     grid->addWidget(stop_, 4, 1);
     grid->addWidget(manualStop_, 4, 1);
-    grid->addWidget(stopTimeRow_, 5, 0, 1, 2);
-    grid->addWidget(countRow_, 5, 0, 1, 2);
+    grid->addWidget(stopTimeLabel_, 5, 0);
+    grid->addWidget(stopTimeRow_, 5, 1);
+    grid->addWidget(countLabel_, 5, 0);
+    grid->addWidget(count_, 5, 1);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(6, 1);
 
@@ -145,10 +144,12 @@ void CStep3Dlg::applyRules() {
     stop_->setVisible(c.stopListShown);
     stop_->setEnabled(c.stopListEnabled);
     manualStop_->setVisible(c.manualStopShown);
+    stopTimeLabel_->setVisible(c.stopTimeShown);
     stopTimeRow_->setVisible(c.stopTimeShown);
     stopDate_->setEnabled(c.stopPickersEnabled);
     stopTime_->setEnabled(c.stopPickersEnabled);
-    countRow_->setVisible(c.countShown);
+    countLabel_->setVisible(c.countShown);
+    count_->setVisible(c.countShown);
     count_->setEnabled(c.countEnabled);
 }
 

@@ -7,6 +7,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QTimeEdit;
 
@@ -39,10 +40,11 @@ private:
     QTimeEdit* startTime_;
     QComboBox* stop_;
     QLineEdit* manualStop_;
-    QWidget* stopTimeRow_;  // "停止时间：" and its pickers
+    QLabel* stopTimeLabel_;
+    QWidget* stopTimeRow_;  // the stop date and time pickers
     QDateEdit* stopDate_;
     QTimeEdit* stopTime_;
-    QWidget* countRow_;  // "停止次数：" and the count box
+    QLabel* countLabel_;
     QLineEdit* count_;
     Page3Controls controls_;
 };

@@ -27,14 +27,14 @@ CStep4Dlg::CStep4Dlg(QWidget* parent) : QWidget(parent) {
         row.alarm->setObjectName("alarm" + n);
         const int r = channel - 1;
         grid->addWidget(row.name, r, 0);
-        grid->addWidget(new QLabel(QStringLiteral("上限:"), group), r, 1);
+        row.upperLabel = new QLabel(QStringLiteral("上限:"), group);
+        row.lowerLabel = new QLabel(QStringLiteral("下限:"), group);
+        grid->addWidget(row.upperLabel, r, 1);
         grid->addWidget(row.upper, r, 2);
-        grid->addWidget(new QLabel(QStringLiteral("下限:"), group), r, 3);
+        grid->addWidget(row.lowerLabel, r, 3);
         grid->addWidget(row.lower, r, 4);
         grid->addWidget(row.alarm, r, 5);
-        for (QWidget* w : {static_cast<QWidget*>(row.name), static_cast<QWidget*>(row.upper),
-                           static_cast<QWidget*>(row.lower), static_cast<QWidget*>(row.alarm)})
-            w->setEnabled(false);
+        row.setEnabled(false);
     }
     grid->setColumnStretch(2, 1);
     grid->setColumnStretch(4, 1);
@@ -44,10 +44,7 @@ void CStep4Dlg::setEntries(const Page4Entries& entries) {
     for (int channel = 1; channel <= 8; ++channel) {
         const AlarmRowEntries& e = entries.rows[index(channel)];
         Row& row = rows_[index(channel)];
-        row.name->setEnabled(e.enabled);
-        row.upper->setEnabled(e.enabled);
-        row.lower->setEnabled(e.enabled);
-        row.alarm->setEnabled(e.enabled);
+        row.setEnabled(e.enabled);
         row.alarm->setChecked(e.alarmOn);
         row.upper->setText(QString::fromStdString(e.upperText));
         row.lower->setText(QString::fromStdString(e.lowerText));
@@ -65,6 +62,13 @@ Page4Entries CStep4Dlg::entries() const {
         out.lowerText = row.lower->text().toStdString();
     }
     return e;
+}
+
+void CStep4Dlg::Row::setEnabled(bool enabled) {
+    for (QWidget* w : {static_cast<QWidget*>(name), static_cast<QWidget*>(upperLabel),
+                       static_cast<QWidget*>(upper), static_cast<QWidget*>(lowerLabel),
+                       static_cast<QWidget*>(lower), static_cast<QWidget*>(alarm)})
+        w->setEnabled(enabled);
 }
 
 }  // namespace durarodi

@@ -30,9 +30,12 @@ public:
 private:
     struct Row {
         QLabel* name;
+        QLabel* upperLabel;
         QLineEdit* upper;
+        QLabel* lowerLabel;
         QLineEdit* lower;
         QCheckBox* alarm;
+        void setEnabled(bool enabled);
     };
     static size_t index(int channel) { return static_cast<size_t>(channel - 1); }
 

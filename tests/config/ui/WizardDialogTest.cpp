@@ -142,12 +142,12 @@ TEST_F(WizardDialog, Page3ShowsTheManualBoxesAndSwapsTheStopTimeForTheCount) {
     EXPECT_TRUE(shown("startMode") && shown("stopMode"));
     EXPECT_FALSE(shown("manualStart") || shown("manualStop"));
     EXPECT_TRUE(enabled("startDate") && enabled("startTime"));
-    EXPECT_FALSE(shown("stopTimeRow"));
-    EXPECT_TRUE(shown("countRow") && enabled("stopCount"));
+    EXPECT_FALSE(shown("stopTimeRow") || shown("stopTimeLabel"));
+    EXPECT_TRUE(shown("countLabel") && shown("stopCount") && enabled("stopCount"));
 
     p->stopList()->setCurrentIndex(StopEntry::Timed);
     EXPECT_TRUE(shown("stopTimeRow") && enabled("stopDate"));
-    EXPECT_FALSE(shown("countRow"));
+    EXPECT_FALSE(shown("countLabel") || shown("stopCount"));
     p->stopList()->setCurrentIndex(StopEntry::MemoryFull);
     EXPECT_TRUE(shown("stopTimeRow"));
     EXPECT_FALSE(enabled("stopDate") || enabled("stopCount"));
