@@ -1,6 +1,7 @@
 // The download worker's logic: read the block count, then every block, decoding as it comes.
 #include "history/HistoryDownload.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -15,6 +16,15 @@ constexpr size_t kBlockCountResponseSize = 9;
 constexpr size_t kBlockRequestSize = 9;
 
 }  // namespace
+
+int64_t rowsInBlocks(int blockCount, int channelCount) {
+    // Records lie between byte 7 and the checksum (L - 3) of a frame of at most
+    // kHistoryBlockCapacity bytes; a record whose time fits is stored even when its values are
+    // cut short by the end of the block.
+    const int64_t area = kHistoryBlockCapacity - 10;
+    const int64_t record = 6 + 2 * static_cast<int64_t>(std::clamp(channelCount, 0, kMaxChannels));
+    return std::max(blockCount, 0) * ((area + record - 1) / record);
+}
 
 std::string progressText(int done, int total) {
     if (done >= total)
@@ -67,8 +77,11 @@ DownloadResult HistoryDownload::downloadHistory(const DeviceParameterBlock& hist
 DownloadResult HistoryDownload::runBlockLoop(const DeviceParameterBlock& historyParams,
                                              int firstWaitMs) {
     // A capacity with the top bit set reads as negative: nothing sensible to reserve either.
+    // The room reserved follows what can arrive: the capacity is only the logger's claim (some
+    // claim 2 x 10^9 rows), while blockCount blocks hold at most rowsInBlocks rows.
     const int32_t expected = capacityOf(historyParams);
-    if (expected <= 0 || !store_.prepareRows(expected))
+    if (expected <= 0 || !store_.prepareRows(std::min<int64_t>(
+                             expected, rowsInBlocks(blockCount_, store_.channelCount))))
         return giveUp(false);
 
     // One request and one response buffer for the whole loop.

@@ -32,6 +32,10 @@ inline constexpr int kProgressHideDelayMs = 2000;  // after the last block
 // done / total x 100 while done is below total, else "下载完毕，初始化中".
 std::string progressText(int done, int total);
 
+// The most rows `blockCount` history blocks can hold for `channelCount` channels: what a download
+// reserves room for (at most the logger's capacity).
+int64_t rowsInBlocks(int blockCount, int channelCount);
+
 // Flags shared by the window and the worker. downloadRunning is 1 while a worker may run;
 // clearing it asks the worker to stop (checked before each block). userCancelled is set by the
 // window's cancel and suppresses the failure message; the worker clears it when it starts.
