@@ -45,10 +45,15 @@ HistoryDownload::HistoryDownload(Transactor& transactor, HistoryStore& store, Do
 DownloadResult HistoryDownload::giveUp(bool cancelled) {
     // The window may be painting: empty the store under its lock.
     store_.clearStore(true);
-    if (cancelled)
-        return DownloadResult::Cancelled;
-    observer_.downloadFailed();
-    return DownloadResult::Failed;
+    return stopped(cancelled);
+}
+
+// A download stopped without the user's cancel (a file opened meanwhile) is a failed download
+// for the window, which then says so; the user's own cancel is quiet.
+DownloadResult HistoryDownload::stopped(bool cancelled) {
+    if (!cancelled || flags_.userCancelled.load() == 0)
+        observer_.downloadFailed();
+    return cancelled ? DownloadResult::Cancelled : DownloadResult::Failed;
 }
 
 DownloadResult HistoryDownload::downloadHistory(const DeviceParameterBlock& historyParams,
@@ -61,11 +66,9 @@ DownloadResult HistoryDownload::downloadHistory(const DeviceParameterBlock& hist
     std::array<uint8_t, kBlockCountResponseSize> response{};
     const bool answered = sendCommand(transactor_, Command::ReadHistoryBlockCount, {}, response);
     if (flags_.downloadRunning.load() == 0)
-        return DownloadResult::Cancelled;  // an abort also fails the transaction in flight
-    if (!answered) {
-        observer_.downloadFailed();
-        return DownloadResult::Failed;
-    }
+        return stopped(true);  // an abort also fails the transaction in flight
+    if (!answered)
+        return stopped(false);
     blockCount_ = response[5] * 256 + response[6];
     if (blockCount_ == 0)
         return DownloadResult::BlockCountZero;

@@ -62,7 +62,9 @@ enum class DownloadResult {
     BlockCountZero,  // the logger holds no block: channels and no rows, no message
     Failed,          // reported through downloadFailed(); the store is emptied when the block
                      // loop had started (capacity 0, memory, a failed block)
-    Cancelled,       // downloadRunning was cleared: store emptied, nothing reported
+    Cancelled,       // downloadRunning was cleared: store emptied; reported through
+                     // downloadFailed() unless userCancelled is set (the user's cancel is
+                     // quiet, a download stopped by opening a file is not)
 };
 
 // The cancel of the progress dialog (WM_DOWNLOAD_STATUS 0): userCancelled = 1,
@@ -85,6 +87,7 @@ public:
 private:
     DownloadResult runBlockLoop(const DeviceParameterBlock& historyParams, int firstWaitMs);
     DownloadResult giveUp(bool cancelled);
+    DownloadResult stopped(bool cancelled);
 
     Transactor& transactor_;
     HistoryStore& store_;

@@ -299,6 +299,22 @@ TEST_F(DownloadTest, CancelDuringBlockThreeOfTenEndsQuietlyWithAnEmptyStore) {
     }
 }
 
+// The window stops its worker (a record file is being opened) without the user's cancel: the
+// download ends as for a cancel, but the window is told it failed, so it says so.
+TEST_F(DownloadTest, StoppedWithoutTheUsersCancelReportsAFailure) {
+    makeBlocks(10, 3);
+    flags.downloadRunning = 1;
+    observer.onBlockDone = [&](int n) {
+        if (n == 2)
+            flags.downloadRunning = 0;
+    };
+    EXPECT_EQ(run(makeParams({0}, 1, 100)), DownloadResult::Cancelled);
+    EXPECT_EQ(observer.failures, 1);
+    EXPECT_EQ(flags.userCancelled.load(), 0);
+    EXPECT_EQ(store.sampleCount, 0);
+    EXPECT_EQ(blockRequests(), 2u);
+}
+
 TEST_F(DownloadTest, NotRunningAtTheStartSendsNothing) {
     makeBlocks(2, 2);
     flags.downloadRunning = 0;
