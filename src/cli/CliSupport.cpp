@@ -105,8 +105,12 @@ std::string executableDirectory() {
 }
 
 void loadConfiguration(const std::string& overridePath) {
-    settings().readConfiguration(overridePath.empty() ? configurationPath(executableDirectory())
-                                                      : overridePath);
+    ProgramSettings& s = settings();
+    s.readConfiguration(overridePath.empty() ? configurationPath(executableDirectory())
+                                             : overridePath);
+    if (!s.configProblem.empty())
+        std::fprintf(stderr, "durarodi-cli: configuration not read, the defaults apply: %s\n",
+                     s.configProblem.c_str());
 }
 
 int chosenPort(const Options& options, std::string& error) {

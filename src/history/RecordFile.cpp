@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "history/DebugSink.h"
+#include "platform/MachineMemory.h"
 
 namespace durarodi {
 namespace {
@@ -176,7 +177,14 @@ OpenStatus readRecord(Source& source, HistoryStore& store, DeviceParameterBlock&
         return OpenStatus::Damaged;  // ends early, or carries bytes the writer never writes
     }
 
-    // Every length is known to fit the file: the arrays below are no larger than its data.
+    // Every length is known to fit the file: the arrays below are no larger than its data. A
+    // (sparse) file whose arrays could never fit in this machine is refused before a byte of
+    // them is read, rather than after reading until the allocation fails.
+    const uint64_t arrayBytes = 8 * n * (1 + static_cast<uint64_t>(channelCount)) +
+                                4 * static_cast<uint64_t>(breakpointCount);
+    const uint64_t machine = machineMemoryBytes();
+    if (machine != 0 && arrayBytes > machine)
+        return OpenStatus::NoMemory;
     HistoryStore fresh;
     try {
         fresh.loadChannels(head);

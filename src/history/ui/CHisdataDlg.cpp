@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 #include <mutex>
 
@@ -186,6 +187,17 @@ void CHisdataDlg::stopWorker() {
     flags_.downloadRunning.store(0);
     if (!workerThread_.joinable())
         return;
+    // A download's transaction in flight is aborted as well, so closing the window or opening a
+    // file never sits out a long first wait; again every 50 ms while the worker downloads, since
+    // a transaction that starts meanwhile raises the transfer flag again.
+    QTimer aborter;
+    const auto abortDownload = [this] {
+        if (downloading_.load())
+            deviceTransactor().abort();
+    };
+    connect(&aborter, &QTimer::timeout, this, abortDownload);
+    abortDownload();
+    aborter.start(50);
     waitProcessingEvents(workerFinished_);
     // A wait nested in this one (an event handled meanwhile) may have joined it already.
     if (workerThread_.joinable())
@@ -212,7 +224,9 @@ void CHisdataDlg::workerMain(DeviceParameterBlock params, int firstWaitMs) {
         });
         WorkerReports reports(this);
         HistoryDownload download(deviceTransactor(), store_, flags_, reports);
+        downloading_.store(true);
         const DownloadResult result = download.downloadHistory(params, firstWaitMs);
+        downloading_.store(false);
         blockCount_.store(download.blockCount());
         if (result == DownloadResult::Succeeded)
             listPending_.store(1);
