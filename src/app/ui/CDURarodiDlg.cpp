@@ -8,7 +8,6 @@
 #include <QThread>
 #include <new>
 
-#include "settings/ProgramSettings.h"
 #include "app/ui/AutoConnect.h"
 #include "app/ui/CAboutDlg.h"
 #include "app/ui/CBottombarDlg.h"
@@ -24,6 +23,7 @@
 #include "history/ui/CHisdataDlg.h"
 #include "history/ui/CProcessDlg.h"
 #include "realtime/ui/CRealdataDlg.h"
+#include "settings/ProgramSettings.h"
 
 namespace durarodi {
 
@@ -76,6 +76,8 @@ bool CDURarodiDlg::initialise() {
             [this](int id) { dispatcher_->dispatch(id); });
     connect(propertyPanel_, &CPropertyBarDlg::closeRequested, this,
             [this] { setPropertyPanelVisible(false); });
+    connect(realTimeWindow_, &CRealdataDlg::refreshProperties, propertyPanel_,
+            &CPropertyBarDlg::refresh);
 
     const QSize size = MainLayout::initialSize(metrics_);
     setGeometry(0, 0, size.width(), size.height());
