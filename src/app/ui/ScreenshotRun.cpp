@@ -13,6 +13,7 @@
 #include "app/ui/CPromptDlg.h"
 #include "app/ui/CTitlebarDlg.h"
 #include "app/ui/ControlIds.h"
+#include "app/ui/RealTimeScreenshots.h"
 #include "config/ui/CDeviceInfoDlg.h"
 #include "config/ui/CPropertyBarDlg.h"
 
@@ -93,6 +94,8 @@ void ScreenshotRun::shootRest() {
     CDeviceInfoDlg info(main_);
     info.adjustSize();
     save(info.grab(), "device-info.png");
+    shootRealTimeAndSettings(
+        main_, [this](const QPixmap& picture, const QString& name) { return save(picture, name); });
 
     main_->close();
 }

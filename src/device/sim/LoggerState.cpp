@@ -34,7 +34,7 @@ double jitter(uint64_t seed, int64_t t, int k) {
 constexpr double kDriftKept = 0.9;
 constexpr double kDriftOfAmplitude = 0.05;
 constexpr double kDriftOfRange = 0.002;
-constexpr uint64_t kLiveDropout = 60;
+constexpr uint64_t kLiveDropout = 150;
 
 // Tenths of a value, kept inside 16 bits and clear of the no-value pair.
 uint16_t tenthsOf(double value) {
