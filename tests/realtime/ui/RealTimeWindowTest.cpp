@@ -4,10 +4,13 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <chrono>
 
+#include "app/ui/ControlIds.h"
 #include "app/ui/UiTestSupport.h"
 #include "config/DeviceCommands.h"
+#include "config/ui/CPropertyBarDlg.h"
 #include "device/Commands.h"
 #include "e2e/SmallLogger.h"
 #include "realtime/RealTimeRequest.h"
@@ -138,6 +141,39 @@ TEST_F(RealTimeWindowTest, StoppingEndsTheReadingInFlightPromptlyAndDropsIt) {
     EXPECT_EQ(cell(0, RealChannelTable::kColumnValue), "21.5");
     EXPECT_EQ(window.ring().realSampleCount, 1);
     window.stopRealTime();
+}
+
+}  // namespace
+}  // namespace durarodi
+
+namespace durarodi {
+namespace {
+
+// In the main window: "开始实时" polls the connected logger and each reading's record count
+// reaches the property panel's "记录次数" line.
+TEST(RealTimeInMainWindow, TheRecordCountReachesThePropertyPanel) {
+    testing::PinnedLogger logger;
+    ASSERT_TRUE(logger.started);
+    testing::TestConfiguration config(logger.port, 0);
+    auto window = testing::startMainWindow();
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->titleBar()->connected(), 1);
+    settings().realTimeInterval = 1;
+    logger.emulator->modifyState([](LoggerState& s) {
+        for (int i = 0; i < 7; ++i)
+            s.history.push_back(s.history.back());
+        s.syncRecordCount();
+    });
+    const int expected = static_cast<int>(logger.emulator->state().history.size());
+    CRealdataDlg* realTime = window->realTimeWindow();
+    testing::buttonOf(*window, ButtonId::StartRealRecord)->click();
+    ASSERT_TRUE(testing::waitUntil([&] { return realTime->readingsStored() >= 1; }, 3000));
+    const auto lines = window->propertyPanel()->tree()->findItems(
+        "记录次数：", Qt::MatchStartsWith | Qt::MatchRecursive);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines.first()->text(0), QString("记录次数：%1").arg(expected));
+    testing::buttonOf(*window, ButtonId::StopRealRecord)->click();
+    EXPECT_FALSE(realTime->polling());
 }
 
 }  // namespace
