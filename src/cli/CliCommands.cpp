@@ -14,6 +14,7 @@ int runExport(const CliCommand& self, const Arguments& arguments);
 int runConfigure(const CliCommand& self, const Arguments& arguments);
 int runClock(const CliCommand& self, const Arguments& arguments);
 int runSms(const CliCommand& self, const Arguments& arguments);
+int runRealtime(const CliCommand& self, const Arguments& arguments);
 
 namespace {
 
@@ -101,6 +102,21 @@ const std::array kCommands{
                "Exit status 0 on success, 64 when the numbers or minutes are refused (nothing is\n"
                "written), 2 when the logger fails.",
                runSms},
+    CliCommand{
+        "realtime", "(--port N | --device PATH) [--interval SECONDS] [--count N] [--config FILE]",
+        "connect to a logger and print its live readings as the real-time window takes them",
+        "Prints a header line, then one line per reading: the PC time, one value per\n"
+        "recorded channel (\"ERR\" when it has none) and the logger's record count. A\n"
+        "reading that fails prints ERR for every channel and no record count; polling goes\n"
+        "on. The first reading is taken at once, then one every interval.\n"
+        "--interval S  seconds between readings (default: Real_Interval of the configuration)\n"
+        "--count N     stop after N readings (default: until Ctrl+C or SIGTERM)\n"
+        "--port N      the logger on COM N (numbered as `ports` shows)\n"
+        "--device PATH the logger on this serial device\n"
+        "--config FILE read this configuration file instead of the program's\n"
+        "Ctrl+C or SIGTERM stops after the reading in progress, with exit status 0.\n"
+        "Exit status 2 when the logger could not be reached.",
+        runRealtime},
 };
 
 }  // namespace

@@ -76,6 +76,8 @@ bool CDURarodiDlg::initialise() {
             [this](int id) { dispatcher_->dispatch(id); });
     connect(propertyPanel_, &CPropertyBarDlg::closeRequested, this,
             [this] { setPropertyPanelVisible(false); });
+    connect(realTimeWindow_, &CRealdataDlg::refreshProperties, propertyPanel_,
+            &CPropertyBarDlg::refresh);
 
     const QSize size = MainLayout::initialSize(metrics_);
     setGeometry(0, 0, size.width(), size.height());

@@ -13,10 +13,11 @@
 #include "app/ui/CPromptDlg.h"
 #include "app/ui/CTitlebarDlg.h"
 #include "app/ui/ControlIds.h"
+#include "app/ui/RealTimeScreenshots.h"
 #include "config/ui/CDeviceInfoDlg.h"
+#include "config/ui/CPropertyBarDlg.h"
 #include "config/ui/ConfigScreenshots.h"
 #include "settings/DeviceAccess.h"
-#include "config/ui/CPropertyBarDlg.h"
 
 namespace durarodi {
 
@@ -95,10 +96,11 @@ void ScreenshotRun::shootRest() {
     CDeviceInfoDlg info(main_);
     info.adjustSize();
     save(info.grab(), "device-info.png");
-    shootConfigDialogs(main_, deviceTransactor(),
-                       [this](const QPixmap& picture, const QString& name) {
-                           return save(picture, name);
-                       });
+    shootRealTimeAndSettings(
+        main_, [this](const QPixmap& picture, const QString& name) { return save(picture, name); });
+    shootConfigDialogs(
+        main_, deviceTransactor(),
+        [this](const QPixmap& picture, const QString& name) { return save(picture, name); });
 
     main_->close();
 }

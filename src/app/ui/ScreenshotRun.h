@@ -14,6 +14,9 @@ class CDURarodiDlg;
 //   menu-window.png, menu-settings.png, menu-info.png   the three command bar menus,
 //   about.png, prompt.png, device-info.png the About box, the start-recording prompt and the
 //                                          device information dialog,
+//   realtime.png, comm-settings.png, system-settings.png, curve-settings.png
+//                                          the real-time window with a wrapped ring and the
+//                                          three settings dialogs,
 //   the configuration dialogs (config/ui/ConfigScreenshots.h; the wizard really configures the
 //                                          logger, so they come last),
 // then closes the main window. Gives up after 20 s without a connect outcome.
