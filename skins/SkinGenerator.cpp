@@ -25,7 +25,8 @@ struct Theme {
     QColor closeHover{0xe0, 0x43, 0x43};
     int titleHeight, slotTop, slotHeight;  // the bar is 1000 wide
     int sideWidth, bottomHeight;           // left and right bars are 600 high
-    bool closeStrip;                       // property close cut from a ButtonImage strip
+    bool drawnGlyphs;  // window buttons drawn as light strokes instead of the style's icons
+    bool closeStrip;   // property close cut from a ButtonImage strip
 };
 
 const Theme kDefault{durarodi::PanelTheme::barTop(),
@@ -157,6 +158,23 @@ void paintButton(QPainter& p, const Button& b, const QRect& at, int state, const
         p.setPen(close ? t.closeHover.darker(115) : t.hoverEdge);
         p.setBrush(close ? t.closeHover : state == 1 ? t.hoverFill : t.downFill);
         p.drawRoundedRect(frame, radius, radius);
+    }
+    if (window && t.drawnGlyphs) {
+        // Light strokes: close as a cross, minimise as a bar, maximise as a box.
+        QPen pen(state == 3 ? t.hoverEdge : t.caption, 1.5);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        const QRectF g(at.center().x() - 4.5, at.center().y() - 4.5, 9, 9);
+        if (b.slot == -1) {
+            p.drawLine(g.topLeft(), g.bottomRight());
+            p.drawLine(g.topRight(), g.bottomLeft());
+        } else if (b.slot == -3) {
+            p.drawLine(QPointF(g.left(), g.bottom()), g.bottomRight());
+        } else {
+            p.drawRect(g);
+        }
+        p.restore();
+        return;
     }
     const int side = window ? 14 : 30;
     const QIcon icon = QApplication::style()->standardIcon(b.icon);
