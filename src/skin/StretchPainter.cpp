@@ -19,7 +19,9 @@ StretchPiece stretch(SkinRect source, SkinRect target) {
 
 }  // namespace
 
-std::vector<StretchPiece> pieces(SkinSize design, SkinSize client) {
+namespace {
+
+std::vector<StretchPiece> allPieces(SkinSize design, SkinSize client) {
     const int W = design.width;
     const int H = design.height;
     const int CW = client.width;
@@ -61,6 +63,15 @@ std::vector<StretchPiece> pieces(SkinSize design, SkinSize client) {
         };
     }
     return {copy(0, 0, CW, CH, 0, 0)};
+}
+
+}  // namespace
+
+std::vector<StretchPiece> pieces(SkinSize design, SkinSize client) {
+    // A design one pixel wide or high has an empty left or top part: nothing to draw there.
+    std::vector<StretchPiece> all = allPieces(design, client);
+    std::erase_if(all, [](const StretchPiece& p) { return p.source.isEmpty(); });
+    return all;
 }
 
 }  // namespace durarodi::StretchPainter

@@ -29,7 +29,8 @@ namespace StretchPainter {
 //  - only taller: the same with the top and bottom halves and the row y = cy;
 //  - otherwise the top-left CW x CH part is copied.
 // The right and bottom parts are W - cx and H - cy wide and high, so an odd design size still
-// reaches the client's edge. An empty design or client gives no pieces.
+// reaches the client's edge. An empty design or client gives no pieces, and a piece that would
+// read nothing (the left or top part of a design one pixel wide or high) is left out.
 std::vector<StretchPiece> pieces(SkinSize design, SkinSize client);
 
 }  // namespace StretchPainter

@@ -1,11 +1,23 @@
 // The background stretch geometry: which picture rectangle goes where for a client size.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <utility>
 
 #include "skin/StretchPainter.h"
 
 namespace durarodi {
+namespace {}  // namespace
+
+void PrintTo(const StretchPiece& p, std::ostream* out) {
+    const auto put = [out](const SkinRect& r) {
+        *out << "(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")";
+    };
+    put(p.source);
+    *out << (p.stretched ? " stretched to " : " copied to ");
+    put(p.target);
+}
+
 namespace {
 
 SkinRect r(int x, int y, int w, int h) {
@@ -124,6 +136,18 @@ TEST(StretchPainter, WiderButLowerStillStretchesTheFullHeightColumn) {
     const auto taller = StretchPainter::pieces({800, 60}, {700, 80});
     ASSERT_EQ(taller.size(), 3u);
     EXPECT_EQ(taller[2], (StretchPiece{r(0, 30, 800, 1), r(0, 30, 800, 20), true}));
+}
+
+TEST(StretchPainter, OnePixelDesignLeavesOutTheEmptyParts) {
+    // cx = cy = 0: only the right and bottom parts and the stretched pixel remain.
+    const auto pieces = StretchPainter::pieces({1, 1}, {5, 4});
+    const std::vector<StretchPiece> expected{
+        {r(0, 0, 1, 1), r(4, 3, 1, 1), false},
+        {r(0, 0, 1, 1), r(0, 3, 4, 1), true},
+        {r(0, 0, 1, 1), r(4, 0, 1, 3), true},
+        {r(0, 0, 1, 1), r(0, 0, 4, 3), true},
+    };
+    EXPECT_EQ(pieces, expected);
 }
 
 TEST(StretchPainter, EmptyDesignOrClientDrawsNothing) {
