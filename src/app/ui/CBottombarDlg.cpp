@@ -5,10 +5,10 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "settings/ProgramSettings.h"
 #include "app/ui/MainLayout.h"
 #include "app/ui/PanelTheme.h"
 #include "platform/LocalTime.h"
-#include "settings/ProgramSettings.h"
 #include "skin/ui/CStaticEx.h"
 
 namespace durarodi {

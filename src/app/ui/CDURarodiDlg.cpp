@@ -8,6 +8,7 @@
 #include <QThread>
 #include <new>
 
+#include "settings/ProgramSettings.h"
 #include "app/ui/AutoConnect.h"
 #include "app/ui/CAboutDlg.h"
 #include "app/ui/CBottombarDlg.h"
@@ -25,7 +26,6 @@
 #include "history/ui/CHisdataDlg.h"
 #include "history/ui/CProcessDlg.h"
 #include "realtime/ui/CRealdataDlg.h"
-#include "settings/ProgramSettings.h"
 
 namespace durarodi {
 
