@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "config/ui/CPropertyBarDlg.h"
 #include "config/ui/ConfigScreenshots.h"
 #include "settings/DeviceAccess.h"
+#include "skin/ui/CxSkinButton.h"
 
 namespace durarodi {
 
@@ -85,6 +87,19 @@ void ScreenshotRun::shootRest() {
         std::unique_ptr<QMenu> menu = main_->titleBar()->buildMenu(m.button);
         menu->adjustSize();
         save(menu->grab(), m.file);
+    }
+
+    // One command bar button in its normal, hover, pressed and disabled pictures (skin only).
+    if (auto* b = qobject_cast<CxSkinButton*>(main_->titleBar()->button(ButtonId::FileHandle));
+        b && b->hasPictures()) {
+        QPixmap states(b->width() * 4 + 3 * 8, b->height());
+        states.fill(Qt::white);
+        QPainter painter(&states);
+        for (int s = 0; s < 4; ++s)
+            painter.drawPixmap(s * (b->width() + 8), 0,
+                               b->render(static_cast<CxSkinButton::State>(s)));
+        painter.end();
+        save(states.scaled(states.size() * 2), "button-states.png");
     }
 
     CAboutDlg about(main_);
