@@ -21,6 +21,9 @@ struct LineSettings {
     int dataBits = 8;
     int stopBits = 1;
     int attemptLimit = 3;
+    // Poll every few milliseconds instead of sleeping the waits (see FastPolling.h); off unless
+    // the configuration or the command line asks for it.
+    bool fastLink = false;
 };
 
 // Result codes. The fixed-length transaction returns kTransactionOk; the block transaction returns

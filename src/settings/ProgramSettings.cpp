@@ -10,8 +10,8 @@
 #include <map>
 #include <mutex>
 
-#include "settings/IniFile.h"
 #include "platform/PortMap.h"
+#include "settings/IniFile.h"
 
 namespace durarodi {
 
@@ -115,6 +115,14 @@ void ProgramSettings::readConfiguration(const std::string& path) {
     realTimeInterval = file.readInt("Real_time", "Real_Interval", 60);
     temperatureType = file.readInt("Config", "Temperature_Type", 17);
     downloadFirstWaitMs = file.readInt("System", "System_Download_Timeout", 300);
+    fastLink = file.readInt("System", "System_Fast_Link", 0);
+    lastFolder = file.readString("System", "System_Last_Folder", "");
+}
+
+void ProgramSettings::rememberFolder(const std::string& folder) {
+    lastFolder = folder;
+    if (!configPath.empty())
+        IniFile(configPath).writeString("System", "System_Last_Folder", folder);
 }
 
 void ProgramSettings::writeConfiguration(ConfigKey which) {
@@ -172,6 +180,7 @@ LineSettings ProgramSettings::lineSettings() const {
     line.dataBits = dataBits;
     line.stopBits = stopBits;
     line.attemptLimit = attemptLimit;
+    line.fastLink = fastLink == 1;
     return line;
 }
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "settings/UnitTable.h"
 #include "config/DeviceParameterBlock.h"
 #include "device/Transaction.h"
+#include "settings/UnitTable.h"
 
 namespace durarodi {
 
@@ -49,6 +49,10 @@ struct ProgramSettings {
     UnitTable units;
     std::vector<int> foundPorts;
     int autoPortSearch = 0;
+    // "System_Fast_Link" = 1: transactions poll instead of sleeping their waits (off by default).
+    int fastLink = 0;
+    // "System_Last_Folder": where the file dialogs start; the folder of the last file chosen.
+    std::string lastFolder;
 
     std::string configPath;  // the file read by readConfiguration, written by writeConfiguration
 
@@ -63,6 +67,9 @@ struct ProgramSettings {
     // Hands the [Com_Devices] pins of the configuration file (COM7=/dev/serial/by-id/...) to
     // portMap(). readConfiguration does this too, so a pinned Com_Port works without a search.
     void loadPortPins();
+    // Keeps `folder` as lastFolder and writes "System_Last_Folder" back in place (failures are
+    // ignored, as for every key written back).
+    void rememberFolder(const std::string& folder);
 
     LineSettings lineSettings() const;
 };

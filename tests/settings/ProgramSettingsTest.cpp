@@ -82,6 +82,8 @@ TEST_F(ProgramSettingsTest, DefaultsWithoutAFile) {
     EXPECT_EQ(s.attemptLimit, 3);
     EXPECT_EQ(s.configPath, path_);
     EXPECT_TRUE(s.foundPorts.empty());
+    EXPECT_FALSE(s.lineSettings().fastLink);  // the protocol's own pacing unless asked for
+    EXPECT_EQ(s.lastFolder, "");
     EXPECT_FALSE(fs::exists(path_));  // reading never creates the file
 }
 
@@ -176,6 +178,35 @@ TEST_F(ProgramSettingsTest, WritingWithoutAFileCreatesIt) {
     ProgramSettings again;
     again.readConfiguration(path_);
     EXPECT_EQ(again.realTimeInterval, 30);
+}
+
+TEST_F(ProgramSettingsTest, FastLinkOnlyForTheValueOne) {
+    const std::pair<const char*, bool> cases[] = {
+        {"System_Fast_Link=1\n", true},   {"System_Fast_Link=0\n", false},
+        {"System_Fast_Link=2\n", false},  {"System_Fast_Link=\n", false},
+        {"System_Fast_Link= 1 \n", true}, {"", false},
+    };
+    for (const auto& [line, fast] : cases) {
+        put(std::string("[System]\n") + line);
+        ProgramSettings s;
+        s.readConfiguration(path_);
+        EXPECT_EQ(s.lineSettings().fastLink, fast) << line;
+    }
+}
+
+TEST_F(ProgramSettingsTest, LastFolderIsWrittenInPlaceAndReadBack) {
+    put("[Com_Parameter]\nCom_Port=3\n[System]\nSystem_Auto_Search=0\n");
+    ProgramSettings s;
+    s.readConfiguration(path_);
+    s.rememberFolder("/home/user/数据/冷库");
+    EXPECT_EQ(s.lastFolder, "/home/user/数据/冷库");
+    EXPECT_EQ(contents(),
+              "[Com_Parameter]\nCom_Port=3\n[System]\nSystem_Auto_Search=0\n"
+              "System_Last_Folder=/home/user/数据/冷库\n");
+    ProgramSettings again;
+    again.readConfiguration(path_);
+    EXPECT_EQ(again.lastFolder, "/home/user/数据/冷库");
+    EXPECT_EQ(again.portNumber, 3);
 }
 
 TEST_F(ProgramSettingsTest, AutomaticSearchEnumeratesAtReadTime) {

@@ -5,12 +5,13 @@
 #include <QDir>
 #include <cstdio>
 
-#include "settings/DeviceAccess.h"
-#include "settings/ProgramSettings.h"
 #include "app/ui/CDURarodiDlg.h"
 #include "app/ui/DemoMode.h"
+#include "app/ui/QtTranslations.h"
 #include "app/ui/ScreenshotRun.h"
 #include "platform/InstanceLock.h"
+#include "settings/DeviceAccess.h"
+#include "settings/ProgramSettings.h"
 
 namespace durarodi {
 
@@ -18,6 +19,13 @@ CDURarodiApp::CDURarodiApp(int& argc, char** argv)
     : application_(std::make_unique<QApplication>(argc, argv)) {
     QCoreApplication::setOrganizationName(QStringLiteral("应用程序向导生成的本地应用程序"));
     QCoreApplication::setApplicationName(QStringLiteral("DURarodi"));
+    // Standard buttons and dialogs speak the program's language; without the catalogue they stay
+    // English, which is worth a line but not a refusal to start.
+    if (!loadQtTranslations(*application_))
+        std::fprintf(stderr,
+                     "durarodi: Qt's %s translations are missing in %s (package "
+                     "qt6-translations-l10n); standard dialogs stay English\n",
+                     kProgramLanguage, qtTranslationsDirectory().toLocal8Bit().constData());
 }
 
 CDURarodiApp::~CDURarodiApp() {
