@@ -1,8 +1,11 @@
 // The --screenshot run.
 #include "app/ui/ScreenshotRun.h"
 
+#include <QColorDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
 #include <cstdio>
@@ -13,8 +16,10 @@
 #include "app/ui/CPromptDlg.h"
 #include "app/ui/CTitlebarDlg.h"
 #include "app/ui/ControlIds.h"
+#include "app/ui/MessageBox.h"
 #include "config/ui/CDeviceInfoDlg.h"
 #include "config/ui/CPropertyBarDlg.h"
+#include "views/ui/UserChoices.h"
 
 namespace durarodi {
 
@@ -93,8 +98,28 @@ void ScreenshotRun::shootRest() {
     CDeviceInfoDlg info(main_);
     info.adjustSize();
     save(info.grab(), "device-info.png");
+    shootStandardDialogs();
 
     main_->close();
+}
+
+// Qt's own dialogs as the program opens them: their buttons and labels come from Qt's
+// translations, so these pictures show whether those were loaded.
+void ScreenshotRun::shootStandardDialogs() {
+    const std::unique_ptr<QMessageBox> box =
+        makeMessageBox(main_, QStringLiteral("设备联机失败，请检查通信情况"));
+    box->adjustSize();
+    save(box->grab(), "dialog-message.png");
+    for (const auto& [dialog, file] : {std::pair{makeOpenRecordDialog(main_), "dialog-open.png"},
+                                       std::pair{makeSaveTextDialog(main_), "dialog-save.png"}}) {
+        dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog->resize(760, 480);
+        save(dialog->grab(), file);
+    }
+    QColorDialog colours(QColor(214, 224, 238), main_);
+    colours.setOption(QColorDialog::DontUseNativeDialog, true);
+    colours.adjustSize();
+    save(colours.grab(), "dialog-colour.png");
 }
 
 }  // namespace durarodi

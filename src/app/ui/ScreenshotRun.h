@@ -14,6 +14,8 @@ class CDURarodiDlg;
 //   menu-window.png, menu-settings.png, menu-info.png   the three command bar menus,
 //   about.png, prompt.png, device-info.png the About box, the start-recording prompt and the
 //                                          device information dialog,
+//   dialog-message.png, dialog-open.png, dialog-save.png, dialog-colour.png   a message box, the
+//                                          record file's open and save dialogs, the colour chooser,
 // then closes the main window. Gives up after 20 s without a connect outcome.
 class ScreenshotRun : public QObject {
     Q_OBJECT
@@ -28,6 +30,7 @@ private:
     void shootRestored();
     void shootMaximised();
     void shootRest();
+    void shootStandardDialogs();
     bool save(const QPixmap& picture, const QString& name);
 
     CDURarodiDlg* main_;
