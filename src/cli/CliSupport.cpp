@@ -7,8 +7,8 @@
 #include <climits>
 #include <cstdio>
 
-#include "settings/ProgramSettings.h"
 #include "platform/PortMap.h"
+#include "settings/ProgramSettings.h"
 
 namespace durarodi {
 
@@ -100,8 +100,13 @@ std::string executableDirectory() {
 }
 
 void loadConfiguration(const std::string& overridePath) {
-    settings().readConfiguration(overridePath.empty() ? configurationPath(executableDirectory())
-                                                      : overridePath);
+    if (!overridePath.empty()) {
+        settings().readConfiguration(overridePath);
+        return;
+    }
+    const std::string path = configurationPath(executableDirectory());
+    seedConfiguration(path, executableDirectory());
+    settings().readConfiguration(path);
 }
 
 int chosenPort(const Options& options, std::string& error) {

@@ -286,6 +286,44 @@ TEST_F(ConfigurationPathTest, UserConfigDirectoryOtherwise) {
               std::string("/home/u/.config/DURarodi/") + kConfigFileName);
 }
 
+TEST_F(ConfigurationPathTest, ShippedReadOnlyFileSendsTheUserToTheirOwnCopy) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write any file, so no file is read-only for this process";
+    put("[Com_Parameter]\nCom_Port=2\n");
+    fs::permissions(path_, fs::perms::owner_write, fs::perm_options::remove);
+    setenv("XDG_CONFIG_HOME", (dir_ + "/cfg").c_str(), 1);
+    EXPECT_EQ(configurationPath(dir_), dir_ + "/cfg/DURarodi/" + kConfigFileName);
+    fs::permissions(path_, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(configurationPath(dir_), path_);
+}
+
+TEST_F(ConfigurationPathTest, SeedingCopiesTheShippedDefaultsOnce) {
+    const std::string shipped = "[Main_Info]\nMain_Bk_Color=214,224,238\n";
+    put(shipped);
+    const std::string user = dir_ + "/cfg/DURarodi/" + kConfigFileName;
+    ASSERT_TRUE(seedConfiguration(user, dir_ + "/"));
+    ProgramSettings s;
+    s.readConfiguration(user);
+    EXPECT_EQ(s.mainBackground, 214u | 224u << 8 | 238u << 16);
+    s.portNumber = 4;
+    s.writeConfiguration(ConfigKey::ComPort);
+
+    // The user's file exists now: a second start keeps it as it is.
+    ASSERT_TRUE(seedConfiguration(user, dir_));
+    ProgramSettings again;
+    again.readConfiguration(user);
+    EXPECT_EQ(again.portNumber, 4);
+    EXPECT_EQ(contents(), shipped);  // the shipped file is never written
+    EXPECT_FALSE(fs::exists(user + ".new"));
+}
+
+TEST_F(ConfigurationPathTest, NothingToSeedFromOrTheSameFile) {
+    const std::string user = dir_ + "/cfg/" + kConfigFileName;
+    EXPECT_FALSE(seedConfiguration(user, dir_));  // no shipped file
+    EXPECT_FALSE(fs::exists(user));
+    EXPECT_FALSE(seedConfiguration(path_, dir_));  // beside and missing: nothing to copy
+}
+
 TEST(SettingsObject, OneObjectForAllThreadsUntilDestroyed) {
     destroySettings();
     std::vector<ProgramSettings*> seen(8, nullptr);

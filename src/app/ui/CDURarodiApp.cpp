@@ -65,7 +65,9 @@ int CDURarodiApp::run() {
     s.programDirectory = QDir(QCoreApplication::applicationDirPath()).absolutePath().toStdString();
     if (s.programDirectory.empty() || s.programDirectory.back() != '/')
         s.programDirectory += '/';
-    s.readConfiguration(configurationPath(s.programDirectory));
+    const std::string configPath = configurationPath(s.programDirectory);
+    seedConfiguration(configPath, s.programDirectory);
+    s.readConfiguration(configPath);
 
     DemoMode demo;
     if (options.demo && !demo.start())
