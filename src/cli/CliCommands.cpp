@@ -19,11 +19,14 @@ const std::array kCommands{
     CliCommand{
         "ports", "[--config FILE]", "list the serial ports: COM number, a tab, the device path",
         "Pins from the [Com_Devices] section of the configuration file are included.", runPorts},
-    CliCommand{"info", "(--port N | --device PATH) [--config FILE]",
+    CliCommand{"info", "(--port N | --device PATH) [--config FILE] [--fast] [--trace FILE]",
                "connect to a logger and print its properties and device information",
                "--port N      the logger on COM N (numbered as `ports` shows)\n"
                "--device PATH the logger on this serial device (given a COM number for this run)\n"
                "--config FILE read this configuration file instead of the program's\n"
+               "--trace FILE  write every frame sent and received and each transaction's\n"
+               "              outcome to FILE\n"
+               "--fast        poll the line instead of sleeping the protocol's waits\n"
                "Exit status 0 when connected, 2 when the logger could not be reached.",
                runInfo},
     CliCommand{"emulate", "[--state FILE] [--fault NAME[:CODE[:N]]]... [--paced]",

@@ -23,11 +23,15 @@ const OptionDefinition* findDefinition(std::initializer_list<OptionDefinition> d
     return nullptr;
 }
 
+// The options of the device link (CliConnection): taken by every subcommand that takes --port.
+constexpr OptionDefinition kConnectionOptions[] = {{"trace", true}, {"fast", false}};
+
 }  // namespace
 
 bool parseOptions(const Arguments& arguments, std::initializer_list<OptionDefinition> definitions,
                   Options& out, std::string& error) {
     out.clear();
+    const bool connects = findDefinition(definitions, "port") != nullptr;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument.size() < 3 || argument.compare(0, 2, "--") != 0) {
@@ -38,6 +42,12 @@ bool parseOptions(const Arguments& arguments, std::initializer_list<OptionDefini
         const std::string name =
             argument.substr(2, equals == std::string::npos ? equals : equals - 2);
         const OptionDefinition* definition = findDefinition(definitions, name);
+        if (definition == nullptr && connects) {
+            for (const OptionDefinition& shared : kConnectionOptions) {
+                if (shared.name == name)
+                    definition = &shared;
+            }
+        }
         if (definition == nullptr) {
             error = "unknown option --" + name;
             return false;

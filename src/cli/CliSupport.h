@@ -24,7 +24,8 @@ struct OptionDefinition {
 using Options = std::vector<std::pair<std::string, std::string>>;
 
 // Reads "--name VALUE", "--name=VALUE" and "--flag" forms. Fails (with a message) on an unknown
-// option, a missing or unexpected value, or a positional argument.
+// option, a missing or unexpected value, or a positional argument. Where "port" is among the
+// definitions, the device link's --trace FILE and --fast are accepted too (CliConnection).
 bool parseOptions(const Arguments& arguments, std::initializer_list<OptionDefinition> definitions,
                   Options& out, std::string& error);
 // The last value given for an option, or "" (and false) when it was not given.

@@ -9,18 +9,17 @@
 #include <string>
 #include <thread>
 
-#include "settings/ProgramSettings.h"
 #include "cli/CliCommand.h"
+#include "cli/CliConnection.h"
 #include "cli/CliSupport.h"
 #include "cli/ObservedLink.h"
 #include "cli/RecordSetOutput.h"
 #include "config/DeviceCommands.h"
-#include "device/Clock.h"
 #include "device/Commands.h"
-#include "device/PortObject.h"
 #include "device/Transaction.h"
 #include "history/HistoryDownload.h"
 #include "history/HistoryStore.h"
+#include "settings/ProgramSettings.h"
 
 namespace durarodi {
 
@@ -30,7 +29,6 @@ constexpr const char* kConnectFailed = "设备联机失败，请检查通信情�
 // Exit status of a download stopped by a signal: 128 + the signal's number, as shells report a
 // process that a signal ended (130 for Ctrl+C).
 constexpr int kExitSignalBase = 128;
-
 
 // The progress dialog's texts, one line each on stderr. Called on the download thread.
 class ProgressLines : public DownloadObserver {
@@ -160,9 +158,11 @@ int runDownload(const CliCommand& self, const Arguments& arguments) {
     s.portNumber = port;
 
     // The program's port object and transaction, watched so a failure can be explained.
-    ObservedLink link(portObject());
-    Transactor transactor(link, steadyClock(), [] { return settings().lineSettings(); });
-    DownloadRun run(transactor, link);
+    CliConnection connection;
+    if (!connection.apply(options))
+        return kExitFailure;
+    ObservedLink& link = connection.link();
+    DownloadRun run(connection.transactor(), link);
     const int stopSignal = runUntilDoneOrSignalled(run);
     // A stop signal that came before the thread ended cancels: no file, and no failure message,
     // as the progress dialog's cancel shows none.

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "settings/ProgramSettings.h"
 #include "cli/CliSupport.h"
 #include "history/AtomicFileWriter.h"
 #include "history/RecordFile.h"
 #include "platform/LocalTime.h"
+#include "settings/ProgramSettings.h"
 
 namespace durarodi {
 

@@ -9,6 +9,7 @@
 #include "app/ui/DemoMode.h"
 #include "app/ui/QtTranslations.h"
 #include "app/ui/ScreenshotRun.h"
+#include "device/TraceLog.h"
 #include "platform/InstanceLock.h"
 #include "settings/DeviceAccess.h"
 #include "settings/ProgramSettings.h"
@@ -41,10 +42,14 @@ bool CDURarodiApp::parseArguments(StartOptions& out) const {
             out.demo = true;
         } else if (args[i] == QLatin1String("--screenshot") && i + 1 < args.size()) {
             out.screenshotDir = args[++i];
+        } else if (args[i] == QLatin1String("--trace") && i + 1 < args.size()) {
+            out.tracePath = args[++i];
+        } else if (args[i] == QLatin1String("--fast")) {
+            out.fastLink = true;
         } else {
             std::fprintf(stderr,
                          "durarodi: unknown argument '%s'\n"
-                         "usage: durarodi [--demo] [--screenshot DIR]\n",
+                         "usage: durarodi [--demo] [--fast] [--trace FILE] [--screenshot DIR]\n",
                          args[i].toLocal8Bit().constData());
             return false;
         }
@@ -68,6 +73,18 @@ int CDURarodiApp::run() {
     const std::string configPath = configurationPath(s.programDirectory);
     seedConfiguration(configPath, s.programDirectory);
     s.readConfiguration(configPath);
+    if (options.fastLink)
+        s.fastLink = 1;  // this run only; the configuration file keeps its own value
+    if (!options.tracePath.isEmpty()) {
+        trace_ = std::make_unique<TraceLog>();
+        std::string error;
+        if (!trace_->open(options.tracePath.toStdString(), error)) {
+            std::fprintf(stderr, "durarodi: cannot write the trace %s: %s\n",
+                         options.tracePath.toLocal8Bit().constData(), error.c_str());
+            return kFileError;
+        }
+        traceDeviceLink(*trace_);
+    }
 
     DemoMode demo;
     if (options.demo && !demo.start())
