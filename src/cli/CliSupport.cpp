@@ -139,8 +139,15 @@ int chosenPort(const Options& options, std::string& error) {
 }
 
 int resolveChosenPort(int chosen, const Options& options, const char* failureText) {
-    if (chosen > 0)
-        return chosen;
+    if (chosen > 0) {
+        if (!portMap().devicePath(chosen).empty())
+            return chosen;
+        std::fprintf(stderr,
+                     "%s\nCOM%d is not mapped to a serial device; `durarodi-cli ports` lists the "
+                     "COM numbers\n",
+                     failureText, chosen);
+        return 0;
+    }
     std::string device;
     lastOption(options, "device", device);
     const int number = portMap().pinForThisRun(device);

@@ -44,7 +44,9 @@ void loadConfiguration(const std::string& overridePath = {});
 // number, -1 for a device path still to be pinned, or 0 with a usage error in `error`.
 int chosenPort(const Options& options, std::string& error);
 // After the configuration is read: pins a --device path to a COM number for this run only and
-// returns the number to use; 0 (after printing `failureText` and the reason) when none is free.
+// returns the number to use; 0 (after printing `failureText` and the reason) when none is free,
+// or when --port names a COM number that no device or pin has (the reason then points to
+// `ports`).
 int resolveChosenPort(int chosen, const Options& options, const char* failureText);
 
 // Blocks SIGINT, SIGTERM and SIGHUP in the calling thread (threads started later inherit the

@@ -2,6 +2,7 @@
 // writes it to a record file, a CSV or a text export.
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "device/Transaction.h"
 #include "history/HistoryDownload.h"
 #include "history/HistoryStore.h"
+#include "history/ProgressLine.h"
 #include "settings/ProgramSettings.h"
 
 namespace durarodi {
@@ -30,24 +32,34 @@ constexpr const char* kConnectFailed = "设备联机失败，请检查通信情�
 // process that a signal ended (130 for Ctrl+C).
 constexpr int kExitSignalBase = 128;
 
-// The progress dialog's texts, one line each on stderr. Called on the download thread.
+// The progress dialog's texts on stderr: one line rewritten in place on a terminal, one line
+// per text elsewhere. Called on the download thread, except finish().
 class ProgressLines : public DownloadObserver {
 public:
-    void started() { print(kProgressStartText); }
-    void progressTotal(int blockCount) override { total_.store(blockCount); }
+    explicit ProgressLines(const HistoryStore& store)
+        : store_(store), line_(stderr, isatty(STDERR_FILENO) != 0) {}
+
+    void started() { line_.started(); }
+    void progressTotal(int blockCount) override {
+        total_.store(blockCount);
+        line_.total(blockCount);
+    }
+    // The block has been decoded on this thread: the row count is current.
     void blockDone(int done) override {
         done_.store(done);
-        print(progressText(done, total_.load()));
+        line_.blockDone(done, store_.sampleCount);
     }
     // The failure is told once the thread has ended, with its reason.
     void downloadFailed() override {}
+    // After the thread has ended: a line left open ends before anything else is printed.
+    void finish() { line_.finish(); }
 
     int total() const { return total_.load(); }
     int done() const { return done_.load(); }
 
 private:
-    static void print(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
-
+    const HistoryStore& store_;
+    ProgressLine line_;
     std::atomic<int> total_{0};
     std::atomic<int> done_{0};
 };
@@ -61,8 +73,8 @@ struct DownloadRun {
     Transactor& transactor;
     ObservedLink& link;
     DownloadFlags flags;
-    ProgressLines progress;
     HistoryStore store;
+    ProgressLines progress{store};
     Outcome outcome = Outcome::ConnectFailed;
     DownloadResult result = DownloadResult::Failed;
     int blockCount = 0;
@@ -123,6 +135,7 @@ int runUntilDoneOrSignalled(DownloadRun& run) {
             requestCancel(run.flags, run.transactor);
     }
     worker.join();
+    run.progress.finish();
     return received;
 }
 
@@ -132,7 +145,11 @@ int runDownload(const CliCommand& self, const Arguments& arguments) {
     Options options;
     std::string error;
     if (!parseOptions(withLongOutputOption(arguments),
-                      {{"port", true}, {"device", true}, {"config", true}, {"output", true}},
+                      {{"port", true},
+                       {"device", true},
+                       {"config", true},
+                       {"output", true},
+                       {"encoding", true}},
                       options, error))
         return usageError(self, error);
     int port = chosenPort(options, error);
@@ -140,7 +157,8 @@ int runDownload(const CliCommand& self, const Arguments& arguments) {
         return usageError(self, error);
     std::string output;
     ExportFormat format{};
-    if (!outputOption(options, output, format, error))
+    TextEncoding encoding{};
+    if (!outputOption(options, output, format, encoding, error))
         return usageError(self, error);
 
     std::string config;
@@ -186,7 +204,7 @@ int runDownload(const CliCommand& self, const Arguments& arguments) {
     run.store.viewFirst = 0;
     run.store.viewLast = run.store.sampleCount > 0 ? run.store.sampleCount - 1 : 0;
     return writeRecordSetFile(output, format, run.store, s.historyParams,
-                              StatisticsFill::ZeroWhenNoValid);
+                              StatisticsFill::ZeroWhenNoValid, encoding);
 }
 
 }  // namespace durarodi

@@ -102,12 +102,15 @@ int runExport(const CliCommand& self, const Arguments& arguments) {
     if (!takeInputPath(rest, input, error))
         return usageError(self, error);
     Options options;
-    if (!parseOptions(rest, {{"output", true}, {"from", true}, {"to", true}, {"config", true}},
-                      options, error))
+    if (!parseOptions(
+            rest,
+            {{"output", true}, {"from", true}, {"to", true}, {"config", true}, {"encoding", true}},
+            options, error))
         return usageError(self, error);
     std::string output;
     ExportFormat format{};
-    if (!outputOption(options, output, format, error))
+    TextEncoding encoding{};
+    if (!outputOption(options, output, format, encoding, error))
         return usageError(self, error);
     std::optional<int64_t> from, to;
     for (const char* name : {"from", "to"}) {
@@ -149,7 +152,7 @@ int runExport(const CliCommand& self, const Arguments& arguments) {
         applyTimeQuery(store, start, end);
         fill = StatisticsFill::EmptyWhenNoValid;
     }
-    return writeRecordSetFile(output, format, store, params, fill);
+    return writeRecordSetFile(output, format, store, params, fill, encoding);
 }
 
 }  // namespace durarodi

@@ -22,10 +22,12 @@ Arguments withLongOutputOption(const Arguments& arguments);
 // rules compare extensions exactly).
 std::optional<ExportFormat> outputFormatOf(const std::string& path);
 
-// The output file given with -o FILE and its format; false with the usage problem in `error`
-// when the option is missing or the extension names no format.
+// The output file given with -o FILE, its format and the encoding of a text or CSV export
+// (--encoding gbk, the default, or utf-8, also written utf8, any case); false with the usage
+// problem in `error` when the option is missing, the extension names no format, the encoding is
+// unknown, or utf-8 is asked of a record file (whose texts are GBK by its format).
 bool outputOption(const Options& options, std::string& path, ExportFormat& format,
-                  std::string& error);
+                  TextEncoding& encoding, std::string& error);
 
 // Why no file could be created at `path` ("" when its directory exists and is writable). Checked
 // before a download, which may take minutes, so an unusable path is found at once.
@@ -37,6 +39,7 @@ std::string outputDirectoryProblem(const std::string& path);
 // (written beside it and renamed). On failure the save message and the path go to stderr.
 // Returns kExitOk or kExitFailure.
 int writeRecordSetFile(const std::string& path, ExportFormat format, const HistoryStore& store,
-                       const DeviceParameterBlock& params, StatisticsFill fill);
+                       const DeviceParameterBlock& params, StatisticsFill fill,
+                       TextEncoding encoding = TextEncoding::Gbk);
 
 }  // namespace durarodi
