@@ -1,11 +1,16 @@
 // Option parsing, usage errors and configuration loading for the subcommands.
 #include "cli/CliSupport.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <charconv>
 #include <climits>
 #include <cstdio>
+#include <ctime>
+#include <thread>
 
 #include "platform/PortMap.h"
 #include "settings/ProgramSettings.h"
@@ -164,6 +169,26 @@ sigset_t blockStopSignals() {
     sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     return stopSignals;
+}
+
+int runUntilDoneOrSignalled(const std::function<void()>& work, const std::function<void()>& stop) {
+    const sigset_t stopSignals = blockStopSignals();
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        work();
+        finished.store(true);
+    });
+    int received = 0;
+    const timespec poll{0, 50'000'000};
+    while (!finished.load()) {
+        const int number = sigtimedwait(&stopSignals, nullptr, &poll);
+        if (number > 0 && received == 0)
+            received = number;
+        if (received != 0)
+            stop();
+    }
+    worker.join();
+    return received;
 }
 
 }  // namespace durarodi

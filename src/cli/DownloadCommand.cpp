@@ -1,14 +1,10 @@
 // `download`: connects to a logger, downloads its history as the download button does, and
 // writes it to a record file, a CSV or a text export.
-#include <pthread.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
-#include <ctime>
 #include <string>
-#include <thread>
 
 #include "cli/CliCommand.h"
 #include "cli/CliConnection.h"
@@ -28,9 +24,6 @@ namespace durarodi {
 namespace {
 
 constexpr const char* kConnectFailed = "设备联机失败，请检查通信情况";
-// Exit status of a download stopped by a signal: 128 + the signal's number, as shells report a
-// process that a signal ended (130 for Ctrl+C).
-constexpr int kExitSignalBase = 128;
 
 // The progress dialog's texts on stderr: one line rewritten in place on a terminal, one line
 // per text elsewhere. Called on the download thread, except finish().
@@ -78,7 +71,6 @@ struct DownloadRun {
     Outcome outcome = Outcome::ConnectFailed;
     DownloadResult result = DownloadResult::Failed;
     int blockCount = 0;
-    std::atomic<bool> finished{false};
 
     // The connect sequence fills deviceParams, as the program does before it enables the
     // download button; then the button's steps: copy to historyParams, empty the store, load
@@ -98,7 +90,6 @@ struct DownloadRun {
                 result == DownloadResult::Succeeded || result == DownloadResult::BlockCountZero;
             outcome = complete ? Outcome::Downloaded : Outcome::DownloadFailed;
         }
-        finished.store(true);
     }
 };
 
@@ -113,30 +104,6 @@ std::string downloadFailureReason(const DownloadRun& run, const DeviceParameterB
         return "not enough memory for " + std::to_string(capacityOf(params)) + " rows";
     return "block " + std::to_string(run.progress.done() + 1) + " of " +
            std::to_string(run.blockCount) + ": " + connectFailureReason(run.link, attemptLimit);
-}
-
-// Runs the download on a thread of its own while this thread waits for SIGINT, SIGTERM or
-// SIGHUP (blocked first, so the download thread never receives them). A signal cancels as the
-// progress dialog's cancel button does and keeps aborting every transaction started after it
-// until the thread ends. Returns the signal received, 0 for none. The signals stay blocked
-// afterwards, so writing the file is not interrupted halfway.
-int runUntilDoneOrSignalled(DownloadRun& run) {
-    const sigset_t stopSignals = blockStopSignals();
-
-    run.flags.downloadRunning.store(1);
-    std::thread worker([&run] { run(); });
-    int received = 0;
-    const timespec poll{0, 50'000'000};
-    while (!run.finished.load()) {
-        const int number = sigtimedwait(&stopSignals, nullptr, &poll);
-        if (number > 0 && received == 0)
-            received = number;
-        if (received != 0)
-            requestCancel(run.flags, run.transactor);
-    }
-    worker.join();
-    run.progress.finish();
-    return received;
 }
 
 }  // namespace
@@ -167,11 +134,11 @@ int runDownload(const CliCommand& self, const Arguments& arguments) {
     port = resolveChosenPort(port, options, kConnectFailed);
     if (port == 0)
         return kExitFailure;
-    const std::string directoryProblem = outputDirectoryProblem(output);
-    if (!directoryProblem.empty()) {
-        std::fprintf(stderr, "%s\n%s\n", kCreateFileFailedText, directoryProblem.c_str());
+    // The output is created (unnamed, invisible until complete) before the logger is asked, so
+    // an unwritable target fails at once, not after the download.
+    AtomicFileWriter writer(output);
+    if (!openOutputFile(writer))
         return kExitFailure;
-    }
     ProgramSettings& s = settings();
     s.portNumber = port;
 
@@ -181,7 +148,13 @@ int runDownload(const CliCommand& self, const Arguments& arguments) {
         return kExitFailure;
     ObservedLink& link = connection.link();
     DownloadRun run(connection.transactor(), link);
-    const int stopSignal = runUntilDoneOrSignalled(run);
+    // A signal cancels as the progress dialog's cancel button does, and keeps aborting every
+    // transaction started after it until the download has ended. The signals stay blocked
+    // afterwards, so writing the file is not interrupted halfway.
+    run.flags.downloadRunning.store(1);
+    const int stopSignal = runUntilDoneOrSignalled(
+        [&run] { run(); }, [&run] { requestCancel(run.flags, run.transactor); });
+    run.progress.finish();
     // A stop signal that came before the thread ended cancels: no file, and no failure message,
     // as the progress dialog's cancel shows none.
     if (stopSignal != 0)
@@ -203,7 +176,7 @@ int runDownload(const CliCommand& self, const Arguments& arguments) {
     // The end of a download shows all rows (the summary table's reset of the view window).
     run.store.viewFirst = 0;
     run.store.viewLast = run.store.sampleCount > 0 ? run.store.sampleCount - 1 : 0;
-    return writeRecordSetFile(output, format, run.store, s.historyParams,
+    return writeRecordSetFile(writer, format, run.store, s.historyParams,
                               StatisticsFill::ZeroWhenNoValid, encoding);
 }
 

@@ -1,5 +1,6 @@
 // `export`: reads a record file and writes it again as a record file, a CSV or a text export,
 // optionally narrowed to a time range as the history window's query narrows it.
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -94,6 +95,37 @@ std::string openFailureReason(const std::string& path, OpenStatus status) {
     return path;
 }
 
+// Reads the record file, narrows it to the range, and writes it into the opened writer.
+int exportRecordFile(const std::string& input, AtomicFileWriter& writer, ExportFormat format,
+                     TextEncoding encoding, std::optional<int64_t> from,
+                     std::optional<int64_t> to) {
+    HistoryStore store;
+    DeviceParameterBlock params{};
+    const OpenStatus status = openRecordFile(input, store, params);
+    if (status != OpenStatus::Opened) {
+        std::fprintf(stderr, "%s\n%s\n", openStatusText(status),
+                     openFailureReason(input, status).c_str());
+        return status == OpenStatus::WrongExtension ? kExitUsage : kExitFailure;
+    }
+
+    // A range narrows the view window as the query does, which needs rows; a missing end is the
+    // query dialog's preset, the time of the first or last row of the window.
+    StatisticsFill fill = StatisticsFill::ZeroWhenNoValid;
+    if ((from || to) && store.sampleCount > 0) {
+        const int64_t start =
+            from ? *from : store.sampleTimes[static_cast<size_t>(store.viewFirst)];
+        const int64_t end = to ? *to : store.sampleTimes[static_cast<size_t>(store.viewLast)];
+        if (const char* refusal = checkQueryRange(start, end)) {
+            std::fprintf(stderr, "%s\n", refusal);
+            return kExitUsage;
+        }
+        std::lock_guard guard(store.storeLock);
+        applyTimeQuery(store, start, end);
+        fill = StatisticsFill::EmptyWhenNoValid;
+    }
+    return writeRecordSetFile(writer, format, store, params, fill, encoding);
+}
+
 }  // namespace
 
 int runExport(const CliCommand& self, const Arguments& arguments) {
@@ -128,31 +160,22 @@ int runExport(const CliCommand& self, const Arguments& arguments) {
     lastOption(options, "config", config);
     loadConfiguration(config);  // the unit table's texts
 
-    HistoryStore store;
-    DeviceParameterBlock params{};
-    const OpenStatus status = openRecordFile(input, store, params);
-    if (status != OpenStatus::Opened) {
-        std::fprintf(stderr, "%s\n%s\n", openStatusText(status),
-                     openFailureReason(input, status).c_str());
-        return status == OpenStatus::WrongExtension ? kExitUsage : kExitFailure;
+    if (!hasRecordFileExtension(input)) {
+        std::fprintf(stderr, "%s\n%s\n", openStatusText(OpenStatus::WrongExtension), input.c_str());
+        return kExitUsage;
     }
-
-    // A range narrows the view window as the query does, which needs rows; a missing end is the
-    // query dialog's preset, the time of the first or last row of the window.
-    StatisticsFill fill = StatisticsFill::ZeroWhenNoValid;
-    if ((from || to) && store.sampleCount > 0) {
-        const int64_t start =
-            from ? *from : store.sampleTimes[static_cast<size_t>(store.viewFirst)];
-        const int64_t end = to ? *to : store.sampleTimes[static_cast<size_t>(store.viewLast)];
-        if (const char* refusal = checkQueryRange(start, end)) {
-            std::fprintf(stderr, "%s\n", refusal);
-            return kExitUsage;
-        }
-        std::lock_guard guard(store.storeLock);
-        applyTimeQuery(store, start, end);
-        fill = StatisticsFill::EmptyWhenNoValid;
-    }
-    return writeRecordSetFile(output, format, store, params, fill, encoding);
+    // The output is created first (unnamed until complete), so an unwritable target fails before
+    // a large record file has been read; a stop signal leaves nothing behind.
+    AtomicFileWriter writer(output);
+    if (!openOutputFile(writer))
+        return kExitFailure;
+    std::atomic<bool> stop{false};
+    writer.setStopFlag(&stop);
+    int result = kExitFailure;
+    const int stopSignal = runUntilDoneOrSignalled(
+        [&] { result = exportRecordFile(input, writer, format, encoding, from, to); },
+        [&] { stop.store(true); });
+    return stopSignal != 0 ? kExitSignalBase + stopSignal : result;
 }
 
 }  // namespace durarodi

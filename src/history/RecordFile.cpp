@@ -301,15 +301,18 @@ bool writeRecordFile(ByteSink& sink, const HistoryStore& store,
 }
 
 SaveStatus saveRecordFile(const std::string& path, const HistoryStore& store,
-                          const DeviceParameterBlock& params) {
+                          const DeviceParameterBlock& params, SaveControl* control) {
     if (!recordSetWritable(store, params))
         return SaveStatus::WriteFailed;
     AtomicFileWriter writer(path);
-    if (!writer.open())
-        return SaveStatus::CreateFailed;
-    if (!writeRecordFile(writer, store, params))
-        return SaveStatus::WriteFailed;  // the writer removes its temporary
-    return writer.commit();
+    if (control != nullptr)
+        writer.setStopFlag(control->stop);
+    SaveStatus status = SaveStatus::CreateFailed;
+    if (writer.open())
+        status = writeRecordFile(writer, store, params) ? writer.commit() : SaveStatus::WriteFailed;
+    if (control != nullptr)
+        control->reason = writer.reason();
+    return status;  // a failed writer leaves nothing behind
 }
 
 OpenStatus openRecordFile(const std::string& path, HistoryStore& store,

@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <mutex>
 
-#include "settings/DeviceAccess.h"
-#include "settings/ProgramSettings.h"
 #include "app/ui/CDURarodiDlg.h"
 #include "app/ui/CTitlebarDlg.h"
 #include "app/ui/CommandDispatcher.h"
@@ -26,6 +24,8 @@
 #include "history/ui/BusyWait.h"
 #include "history/ui/CProcessDlg.h"
 #include "platform/LocalTime.h"
+#include "settings/DeviceAccess.h"
+#include "settings/ProgramSettings.h"
 #include "views/ChartLayout.h"
 #include "views/TimeQuery.h"
 #include "views/WindowStatistics.h"
@@ -352,8 +352,13 @@ void CHisdataDlg::saveRecordSet() {
         outcome = saveHistory(path, choice.filterIndex,
                               ExportSource{store_, params, texts, currentTime()});
     });
-    if (outcome.status != SaveStatus::Saved)
-        showMessage(this, QString::fromUtf8(saveStatusText(outcome.status)));
+    if (outcome.status == SaveStatus::Saved)
+        return;
+    // The system's reason ("No space left on device", ...) goes on a line of its own.
+    QString text = QString::fromUtf8(saveStatusText(outcome.status));
+    if (!outcome.reason.empty())
+        text += QLatin1Char('\n') + QString::fromLocal8Bit(outcome.reason.c_str());
+    showMessage(this, text);
 }
 
 void CHisdataDlg::onSaveClicked() {
