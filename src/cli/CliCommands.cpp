@@ -32,7 +32,7 @@ const std::array kCommands{
                "--fast        poll the line instead of sleeping the protocol's waits\n"
                "Exit status 0 when connected, 2 when the logger could not be reached.",
                runInfo},
-    CliCommand{"emulate", "[--state FILE] [--fault NAME[:CODE[:N]]]... [--paced]",
+    CliCommand{"emulate", "[--state FILE] [--fault NAME[:CODE[:N]]]... [--paced] [--think MS]",
                "serve an emulated logger on a pseudo-terminal until interrupted",
                "Prints the device path as its first line, then serves until SIGINT or SIGTERM.\n"
                "--state FILE  the logger described by a state file (default: the demo logger)\n"
@@ -41,7 +41,9 @@ const std::array kCommands{
                "              oversized-length; CODE limits it to one command code (e.g.\n"
                "              0x02); N to the Nth request of that code (N-M: a range, N+: the\n"
                "              Nth and later)\n"
-               "--paced       send answers at the line rate of 115200 baud",
+               "--paced       send answers at the line rate of 115200 baud\n"
+               "--think MS    start every answer MS milliseconds after its request (a logger's\n"
+               "              thinking time)",
                runEmulate},
     CliCommand{"download",
                "(--port N | --device PATH) -o FILE [--encoding gbk|utf-8] [--config FILE] "

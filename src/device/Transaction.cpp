@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "device/FastAttempt.h"
 #include "device/Frame.h"
 
 namespace durarodi {
@@ -151,7 +152,10 @@ int Transactor::transaction(std::span<const uint8_t> request, std::span<uint8_t>
         return finish(request, kMissingBuffer);
     const LineSettings line = lineSource_ ? lineSource_() : LineSettings{};
     return finish(request, runAttempts(link_, line, response, [&](int attemptLimit) {
-                      return fixedAttempt(link_, clock_, request, response, attemptLimit);
+                      return line.fastLink
+                                 ? fastFixedAttempt(link_, clock_, request, response, kFirstWaitMs,
+                                                    attemptLimit)
+                                 : fixedAttempt(link_, clock_, request, response, attemptLimit);
                   }));
 }
 
@@ -164,7 +168,10 @@ int Transactor::blockTransaction(int firstWaitMs, std::span<const uint8_t> reque
     const LineSettings line = lineSource_ ? lineSource_() : LineSettings{};
     size_t total = 0;
     const int result = runAttempts(link_, line, buffer, [&](int attemptLimit) {
-        return blockAttempt(link_, clock_, firstWaitMs, request, buffer, attemptLimit, total);
+        return line.fastLink
+                   ? fastBlockAttempt(link_, clock_, firstWaitMs, request, buffer, attemptLimit,
+                                      total)
+                   : blockAttempt(link_, clock_, firstWaitMs, request, buffer, attemptLimit, total);
     });
     return finish(request, result == kTransactionOk ? static_cast<int>(total) : result);
 }

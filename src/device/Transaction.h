@@ -22,8 +22,8 @@ struct LineSettings {
     int dataBits = 8;
     int stopBits = 1;
     int attemptLimit = 3;
-    // Poll every few milliseconds instead of sleeping the waits (see FastPolling.h); off unless
-    // the configuration or the command line asks for it.
+    // Poll every few milliseconds instead of sleeping the waits (FastAttempt.h), with the same
+    // checks, attempts and results; off unless the configuration or the command line asks.
     bool fastLink = false;
 };
 
