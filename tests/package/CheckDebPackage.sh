@@ -54,9 +54,24 @@ grep -qx 'Skin_Path=SkinConfig' "$root/usr/lib/durarodi/DURarodi_Conifg.ini" || 
 desktop-file-validate "$root/usr/share/applications/durarodi.desktop" || fail "desktop entry"
 grep -qx 'Exec=durarodi' "$root/usr/share/applications/durarodi.desktop" || fail "Exec"
 
-# The unpacked command line runs through its link and reads its configuration from the user's
-# directory, seeded from the shipped file.
-HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" \
+# The unpacked command line runs through its link. The shipped configuration cannot be written
+# by an ordinary user, so the user's own copy in the XDG directory is made from it. Root may
+# write anything: then the check runs as nobody.
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  command -v setpriv >/dev/null || fail "setpriv is needed to run as an ordinary user"
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  chmod 755 "$scratch"
+fi
+home="$scratch/home"
+mkdir -p "$home"
+[ "$(id -u)" -eq 0 ] && chown 65534:65534 "$home"
+HOME="$home" XDG_CONFIG_HOME="$home/.config" "${as_user[@]}" \
   "$root/usr/bin/durarodi-cli" help >"$scratch/help" || fail "durarodi-cli help"
-grep -q '^  download' "$scratch/help" || grep -q 'download' "$scratch/help" || fail "help text"
+grep -q '^  download ' "$scratch/help" || fail "help text: $(cat "$scratch/help")"
+HOME="$home" XDG_CONFIG_HOME="$home/.config" "${as_user[@]}" \
+  "$root/usr/bin/durarodi-cli" ports >/dev/null || fail "durarodi-cli ports"
+user_config="$home/.config/DURarodi/DURarodi_Conifg.ini"
+cmp -s "$user_config" "$root/usr/lib/durarodi/DURarodi_Conifg.ini" ||
+  fail "the user's configuration was not made from the shipped one"
 echo "package ok: $(basename "$deb"), $(wc -l <"$scratch/files") files"
