@@ -176,8 +176,9 @@ private:
     int pollIndex_ = 0;
 };
 
-// Records every sleep instead of waiting; its time passes only by those sleeps. `realMicroseconds` > 0 makes each sleep also yield
-// the thread for that long, so concurrent tests give the other thread a chance to run.
+// Records every sleep instead of waiting; its time passes only by those sleeps.
+// `realMicroseconds` > 0 makes each sleep also yield the thread for that long, so concurrent
+// tests give the other thread a chance to run.
 class FakeClock : public Clock {
 public:
     void sleepMs(int milliseconds) override {
