@@ -1,12 +1,9 @@
-// The history download against the emulator paced at 115200 baud: measured time per block
-// beside the floor the protocol sets, and the overhead above it.
+// The history download and the connect against the emulator paced at 115200 baud with a 20 ms
+// thinking delay per request: the protocol's pacing beside the fast link, in one run, with the
+// same logger, the same repetitions and the median as the statistic.
 //
-// The floor of one block is the block transaction's own schedule with free I/O: the request
-// (9 bytes) and then the answer go over the line at 86.8 us per byte; the transaction sleeps its
-// first wait, polls for the 5 header bytes (50 ms after a read that leaves the target unreached,
-// 100 ms after an empty poll), pauses 50 ms, then polls for the rest the same way. Everything
-// above that (opening and closing the port, the emulator's turnaround, decoding, the progress
-// report) is overhead.
+// Wire time is what the bytes need on the line: request and answer at 86.8 us per byte. The
+// logger's floor adds its thinking delay per request: no link can be faster than that.
 #include "DownloadBench.h"
 
 #include <unistd.h>
@@ -18,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "settings/ProgramSettings.h"
 #include "config/DeviceCommands.h"
 #include "config/DeviceParameterBlock.h"
 #include "device/CSerialPort.h"
@@ -32,6 +28,7 @@
 #include "history/HistoryDownload.h"
 #include "history/HistoryStore.h"
 #include "platform/PortMap.h"
+#include "settings/ProgramSettings.h"
 
 namespace durarodi {
 namespace {
@@ -40,9 +37,23 @@ using SteadyClock = std::chrono::steady_clock;
 using Millis = std::chrono::duration<double, std::milli>;
 
 constexpr int kBlocks = 100;
-constexpr int kShortFirstWaitMs = 20;  // short enough that the wire time shows
-constexpr size_t kHeaderBytes = 5;
+constexpr int kConnects = 7;
+constexpr int kThinkMs = 20;
+constexpr int kChannels = 4;  // channels 1..4 of the demo logger
 constexpr size_t kBlockRequestBytes = 9;
+constexpr double kRecordsPerDay = 1e6;  // the projection: a million records
+
+double median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+double wireMs(size_t bytes) {
+    return static_cast<double>(bytes) * kByteTimeMicroseconds / 1000.0;
+}
 
 // When each block was reported done, from the moment the block count was known.
 class BlockClock : public DownloadObserver {
@@ -55,58 +66,23 @@ public:
     bool failed = false;
 };
 
-struct Floor {
-    double ms = 0;  // the schedule's end
-    double wireMs = 0;
-    int pauses = 0;  // 50 ms pauses taken
-};
-
-// The block transaction's schedule for an answer of `length` bytes on a paced line.
-Floor blockFloor(int firstWaitMs, size_t length) {
-    const double byteMs = kByteTimeMicroseconds / 1000.0;
-    const double requestMs = static_cast<double>(kBlockRequestBytes) * byteMs;
-    // Bytes of the answer that have arrived by time t after the request was written.
-    const auto arrived = [&](double t) {
-        const double bytes = (t - requestMs) / byteMs;
-        return bytes <= 0 ? size_t{0} : std::min(length, static_cast<size_t>(bytes));
-    };
-    Floor floor;
-    floor.wireMs = requestMs + static_cast<double>(length) * byteMs;
-    double t = firstWaitMs;
-    size_t received = 0;
-    // Each read takes everything that has arrived; one that leaves the target unreached is
-    // followed by 50 ms, an empty poll by 100 ms, and three empty polls end the attempt.
-    const auto pollUntil = [&](size_t target) {
-        int emptyPolls = 0;
-        while (received < target && emptyPolls < 3) {
-            const size_t now = arrived(t);
-            if (now > received) {
-                received = now;
-                if (received < target) {
-                    t += kPieceWaitMs;
-                    ++floor.pauses;
-                }
-            } else {
-                ++emptyPolls;
-                t += kEmptyPollWaitMs;
-            }
-        }
-    };
-    pollUntil(kHeaderBytes);
-    t += kPieceWaitMs;  // between header and body
-    ++floor.pauses;
-    pollUntil(length);
-    floor.ms = t;
-    return floor;
-}
-
 struct Measured {
-    bool ok = false;
-    double totalMs = 0;
-    std::vector<double> blockMs;
+    bool ok = true;
+    double connectMs = 0;  // median of kConnects
+    double blockMs = 0;    // median of kBlocks
+    double totalMs = 0;    // the whole download, block count included
 };
 
-Measured download(Transactor& transactor, const DeviceParameterBlock& params, int firstWaitMs) {
+Measured measure(Transactor& transactor, DeviceParameterBlock& params, int firstWaitMs) {
+    Measured m;
+    std::vector<double> connects;
+    for (int i = 0; i < kConnects; ++i) {
+        const auto start = SteadyClock::now();
+        m.ok = connectSequence(transactor, params) && m.ok;
+        connects.push_back(Millis(SteadyClock::now() - start).count());
+    }
+    m.connectMs = median(connects);
+
     HistoryStore store;
     store.loadChannels(params);
     DownloadFlags flags;
@@ -115,13 +91,21 @@ Measured download(Transactor& transactor, const DeviceParameterBlock& params, in
     HistoryDownload worker(transactor, store, flags, clock);
     const auto start = SteadyClock::now();
     const DownloadResult result = worker.downloadHistory(params, firstWaitMs);
-    Measured m;
     m.totalMs = Millis(SteadyClock::now() - start).count();
-    m.ok = result == DownloadResult::Succeeded && !clock.failed &&
+    m.ok = m.ok && result == DownloadResult::Succeeded && !clock.failed &&
            clock.marks.size() == static_cast<size_t>(kBlocks) + 1;
+    std::vector<double> blocks;
     for (size_t i = 1; i < clock.marks.size(); ++i)
-        m.blockMs.push_back(Millis(clock.marks[i] - clock.marks[i - 1]).count());
+        blocks.push_back(Millis(clock.marks[i] - clock.marks[i - 1]).count());
+    m.blockMs = median(blocks);
     return m;
+}
+
+std::string clockText(double seconds) {
+    const long long s = static_cast<long long>(seconds + 0.5);
+    char text[32];
+    std::snprintf(text, sizeof text, "%lldh %02lldmin", s / 3600, s / 60 % 60);
+    return text;
 }
 
 }  // namespace
@@ -129,6 +113,7 @@ Measured download(Transactor& transactor, const DeviceParameterBlock& params, in
 bool benchHistoryDownload() {
     LoggerState state = demoLoggerState(static_cast<int64_t>(std::time(nullptr)));
     state.accumulate = false;  // the same blocks for every run
+    state.params.channelMask = (1u << kChannels) - 1;
     const auto perBlock = static_cast<int>(recordsPerHistoryBlock(state));
     generateHistory(state, static_cast<int64_t>(std::time(nullptr)) / 60 * 60, 60,
                     kBlocks * perBlock, 0, 0);
@@ -138,23 +123,21 @@ bool benchHistoryDownload() {
 
     EmulatorOptions options;
     options.paced = true;
+    options.thinkMs = kThinkMs;
     LoggerEmulator emulator(state, options);
     if (!emulator.start()) {
         std::printf("download: cannot start the emulator\n");
         return false;
     }
     const int portNumber = portMap().pinForThisRun(emulator.devicePath());
+    bool fast = false;
     CSerialPort port;
-    Transactor transactor(port, steadyClock(), [portNumber] {
+    Transactor transactor(port, steadyClock(), [portNumber, &fast] {
         LineSettings line;
         line.portNumber = portNumber;
+        line.fastLink = fast;
         return line;
     });
-    DeviceParameterBlock params{};
-    if (!connectSequence(transactor, params)) {
-        std::printf("download: the emulated logger did not answer the connect\n");
-        return false;
-    }
 
     // The program's configuration beside this binary, as the program reads it (300 ms without).
     char self[4096];
@@ -162,38 +145,49 @@ bool benchHistoryDownload() {
     std::string directory = length > 0 ? std::string(self, static_cast<size_t>(length)) : "./x";
     directory.erase(directory.rfind('/'));
     settings().readConfiguration(configurationPath(directory));
-    const int configured = settings().downloadFirstWaitMs;
+    const int firstWait = settings().downloadFirstWaitMs;
+
+    // Wire time of the connect: read parameter block, the channels' settings, device information.
+    const double connectWire = wireMs(7 + 113) + kChannels * wireMs(8 + 26) + wireMs(7 + 31);
+    const int connectRequests = 2 + kChannels;
+    const double blockWire = wireMs(kBlockRequestBytes + blockLength);
+    const double blockFloor = blockWire + kThinkMs;
 
     std::printf(
-        "\ndownload: %d blocks of %zu bytes (%d records of %d channels) from the emulator paced "
-        "at %.1f us per byte; times in ms\n",
-        kBlocks, blockLength, perBlock, static_cast<int>(state.channelsOn().size()),
-        kByteTimeMicroseconds);
-    std::printf("%-22s %8s %8s %8s %8s %9s %6s %6s %10s %10s\n", "first wait", "mean", "min", "max",
-                "floor", "overhead", "wire", "pauses", "total", "floor sum");
+        "\ndownload: %d blocks of %zu bytes (%d records of %d channels), connect of %d requests; "
+        "emulator paced at %.1f us per byte, thinking %d ms per request; times in ms, medians "
+        "of %d connects and of %d blocks\n",
+        kBlocks, blockLength, perBlock, kChannels, connectRequests, kByteTimeMicroseconds, kThinkMs,
+        kConnects, kBlocks);
+    std::printf("%-26s %9s %9s %9s %9s %10s %10s %12s\n", "link", "connect", "block", "wire",
+                "x wire", "x floor", "total", "1e6 records");
     bool ok = true;
-    for (const int firstWait : {configured, kShortFirstWaitMs}) {
-        const Measured m = download(transactor, params, firstWait);
-        const Floor floor = blockFloor(firstWait, blockLength);
-        if (!m.ok || m.blockMs.empty()) {
-            std::printf("%-22d FAILED\n", firstWait);
+    for (const bool useFast : {false, true}) {
+        fast = useFast;
+        DeviceParameterBlock params{};
+        const Measured m = measure(transactor, params, firstWait);
+        char label[48];
+        std::snprintf(label, sizeof label, "%s", useFast ? "fast link" : "protocol pacing");
+        if (!m.ok) {
+            std::printf("%-26s FAILED\n", label);
             ok = false;
             continue;
         }
-        double mean = 0;
-        for (double t : m.blockMs)
-            mean += t / static_cast<double>(m.blockMs.size());
-        const auto [low, high] = std::minmax_element(m.blockMs.begin(), m.blockMs.end());
-        char label[32];
-        std::snprintf(label, sizeof label, "%d ms%s", firstWait,
-                      firstWait == configured ? " (configured)" : "");
-        std::printf("%-22s %8.2f %8.2f %8.2f %8.2f %9.2f %6.2f %6d %10.1f %10.1f\n", label, mean,
-                    *low, *high, floor.ms, mean - floor.ms, floor.wireMs, floor.pauses, m.totalMs,
-                    floor.ms * kBlocks);
+        const double blocksForMillion = kRecordsPerDay / perBlock;
+        std::printf("%-26s %9.1f %9.1f %9.1f %9.2f %10.2f %10.1f %12s\n", label, m.connectMs,
+                    m.blockMs, blockWire, m.blockMs / blockWire, m.blockMs / blockFloor, m.totalMs,
+                    clockText(m.blockMs * blocksForMillion / 1000).c_str());
     }
+    std::printf("%-26s %9.1f %9s %9.1f %9s %10s %10s %12s\n", "wire (bytes only)", connectWire, "",
+                blockWire, "1.00", "", "",
+                clockText(blockWire * (kRecordsPerDay / perBlock) / 1000).c_str());
+    std::printf("%-26s %9.1f %9s %9.1f\n", "floor (wire + thinking)",
+                connectWire + connectRequests * kThinkMs, "", blockFloor);
     std::printf(
-        "floor = first wait, then the header and body polls on the paced line with the 50 ms "
-        "pauses counted; total includes the block count request\n");
+        "pacing: first wait %d ms per block (System_Download_Timeout), 200 ms per connect "
+        "request; x wire and x floor are the block median over the wire time and over the floor; "
+        "1e6 records is the block median times the blocks of a million records\n",
+        firstWait);
     emulator.stop();
     return ok;
 }

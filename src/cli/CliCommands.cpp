@@ -22,15 +22,21 @@ const std::array kCommands{
     CliCommand{"help", "[COMMAND]", "list the subcommands, or explain one", "", runHelp},
     CliCommand{
         "ports", "[--config FILE]", "list the serial ports: COM number, a tab, the device path",
-        "Pins from the [Com_Devices] section of the configuration file are included.", runPorts},
-    CliCommand{"info", "(--port N | --device PATH) [--config FILE]",
+        "Pins from the [Com_Devices] section of the configuration file are included. A device\n"
+        "with a stable name under /dev/serial/by-id gets it as a third column: that name stays\n"
+        "the same whichever USB socket the adapter is in, and can be pinned in [Com_Devices].",
+        runPorts},
+    CliCommand{"info", "(--port N | --device PATH) [--config FILE] [--fast] [--trace FILE]",
                "connect to a logger and print its properties and device information",
                "--port N      the logger on COM N (numbered as `ports` shows)\n"
                "--device PATH the logger on this serial device (given a COM number for this run)\n"
                "--config FILE read this configuration file instead of the program's\n"
+               "--trace FILE  write every frame sent and received and each transaction's\n"
+               "              outcome to FILE\n"
+               "--fast        poll the line instead of sleeping the protocol's waits\n"
                "Exit status 0 when connected, 2 when the logger could not be reached.",
                runInfo},
-    CliCommand{"emulate", "[--state FILE] [--fault NAME[:CODE[:N]]]... [--paced]",
+    CliCommand{"emulate", "[--state FILE] [--fault NAME[:CODE[:N]]]... [--paced] [--think MS]",
                "serve an emulated logger on a pseudo-terminal until interrupted",
                "Prints the device path as its first line, then serves until SIGINT or SIGTERM.\n"
                "--state FILE  the logger described by a state file (default: the demo logger)\n"
@@ -39,27 +45,40 @@ const std::array kCommands{
                "              oversized-length; CODE limits it to one command code (e.g.\n"
                "              0x02); N to the Nth request of that code (N-M: a range, N+: the\n"
                "              Nth and later)\n"
-               "--paced       send answers at the line rate of 115200 baud",
+               "--paced       send answers at the line rate of 115200 baud\n"
+               "--think MS    start every answer MS milliseconds after its request (a logger's\n"
+               "              thinking time)",
                runEmulate},
-    CliCommand{"download", "(--port N | --device PATH) -o FILE [--config FILE]",
+    CliCommand{"download",
+               "(--port N | --device PATH) -o FILE [--encoding gbk|utf-8] [--config FILE] "
+               "[--fast] [--trace FILE]",
                "connect to a logger and download its history into a file",
                "-o FILE       the file to write; its extension picks the format: .qd record file,\n"
                "              .csv or .txt export of all rows\n"
                "--port N      the logger on COM N (numbered as `ports` shows)\n"
                "--device PATH the logger on this serial device\n"
+               "--encoding E  gbk (the default) or utf-8: a .csv or .txt export as UTF-8 with a\n"
+               "              byte-order mark, for spreadsheets outside a Chinese locale\n"
                "--config FILE read this configuration file instead of the program's\n"
-               "Progress goes to stderr. A logger without records gives a record file without\n"
+               "--trace FILE  write every frame sent and received and each transaction's\n"
+               "              outcome to FILE\n"
+               "--fast        poll the line instead of sleeping the protocol's waits\n"
+               "Progress goes to stderr: one updating line on a terminal, one line per step\n"
+               "otherwise. A logger without records gives a record file without\n"
                "rows (a .csv or .txt export needs rows). Ctrl+C cancels: no file is written and\n"
                "the exit status is 130 (128 + the signal's number).\n"
                "Exit status 0 when the file is written, 2 when the logger could not be reached,\n"
                "the download failed or the file could not be written.",
                runDownload},
-    CliCommand{"export", "IN.qd -o FILE [--from TIME] [--to TIME] [--config FILE]",
+    CliCommand{"export",
+               "IN.qd -o FILE [--from TIME] [--to TIME] [--encoding gbk|utf-8] [--config FILE]",
                "convert a record file into a record file, CSV or text export",
                "-o FILE       the file to write, .qd, .csv or .txt as with `download`\n"
                "--from TIME   narrow to the rows from TIME on, \"YYYY-MM-DD hh:mm:ss\" local time\n"
                "--to TIME     narrow to the rows up to TIME; an end left out is the first or\n"
                "              last row\n"
+               "--encoding E  gbk (the default) or utf-8 with a byte-order mark, as with\n"
+               "              `download`\n"
                "--config FILE read this configuration file instead of the program's\n"
                "A range narrows the rows and statistics as the history window's query does; a\n"
                ".qd output keeps all rows with the narrowed statistics and chart limits.\n"

@@ -28,11 +28,15 @@ const OptionDefinition* findDefinition(std::initializer_list<OptionDefinition> d
     return nullptr;
 }
 
+// The options of the device link (CliConnection): taken by every subcommand that takes --port.
+constexpr OptionDefinition kConnectionOptions[] = {{"trace", true}, {"fast", false}};
+
 }  // namespace
 
 bool parseOptions(const Arguments& arguments, std::initializer_list<OptionDefinition> definitions,
                   Options& out, std::string& error) {
     out.clear();
+    const bool connects = findDefinition(definitions, "port") != nullptr;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument.size() < 3 || argument.compare(0, 2, "--") != 0) {
@@ -43,6 +47,12 @@ bool parseOptions(const Arguments& arguments, std::initializer_list<OptionDefini
         const std::string name =
             argument.substr(2, equals == std::string::npos ? equals : equals - 2);
         const OptionDefinition* definition = findDefinition(definitions, name);
+        if (definition == nullptr && connects) {
+            for (const OptionDefinition& shared : kConnectionOptions) {
+                if (shared.name == name)
+                    definition = &shared;
+            }
+        }
         if (definition == nullptr) {
             error = "unknown option --" + name;
             return false;
@@ -106,10 +116,16 @@ std::string executableDirectory() {
 
 void loadConfiguration(const std::string& overridePath) {
     ProgramSettings& s = settings();
-    s.readConfiguration(overridePath.empty() ? configurationPath(executableDirectory())
-                                             : overridePath);
+    std::string path = overridePath;
+    if (path.empty()) {
+        path = configurationPath(executableDirectory());
+        seedConfiguration(path, executableDirectory());
+    }
+    s.readConfiguration(path);
     if (!s.configProblem.empty())
-        std::fprintf(stderr, "durarodi-cli: configuration not read, the defaults apply: %s\n",
+        std::fprintf(stderr,
+                     "durarodi-cli: configuration not read, the defaults apply: %s
+                     ",
                      s.configProblem.c_str());
 }
 
@@ -133,8 +149,15 @@ int chosenPort(const Options& options, std::string& error) {
 }
 
 int resolveChosenPort(int chosen, const Options& options, const char* failureText) {
-    if (chosen > 0)
-        return chosen;
+    if (chosen > 0) {
+        if (!portMap().devicePath(chosen).empty())
+            return chosen;
+        std::fprintf(stderr,
+                     "%s\nCOM%d is not mapped to a serial device; `durarodi-cli ports` lists the "
+                     "COM numbers\n",
+                     failureText, chosen);
+        return 0;
+    }
     std::string device;
     lastOption(options, "device", device);
     const int number = portMap().pinForThisRun(device);

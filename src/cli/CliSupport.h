@@ -28,7 +28,8 @@ struct OptionDefinition {
 using Options = std::vector<std::pair<std::string, std::string>>;
 
 // Reads "--name VALUE", "--name=VALUE" and "--flag" forms. Fails (with a message) on an unknown
-// option, a missing or unexpected value, or a positional argument.
+// option, a missing or unexpected value, or a positional argument. Where "port" is among the
+// definitions, the device link's --trace FILE and --fast are accepted too (CliConnection).
 bool parseOptions(const Arguments& arguments, std::initializer_list<OptionDefinition> definitions,
                   Options& out, std::string& error);
 // The last value given for an option, or "" (and false) when it was not given.
@@ -47,7 +48,9 @@ void loadConfiguration(const std::string& overridePath = {});
 // number, -1 for a device path still to be pinned, or 0 with a usage error in `error`.
 int chosenPort(const Options& options, std::string& error);
 // After the configuration is read: pins a --device path to a COM number for this run only and
-// returns the number to use; 0 (after printing `failureText` and the reason) when none is free.
+// returns the number to use; 0 (after printing `failureText` and the reason) when none is free,
+// or when --port names a COM number that no device or pin has (the reason then points to
+// `ports`).
 int resolveChosenPort(int chosen, const Options& options, const char* failureText);
 
 // Blocks SIGINT, SIGTERM and SIGHUP in the calling thread (threads started later inherit the

@@ -1,20 +1,22 @@
 // `download`: connects to a logger, downloads its history as the download button does, and
 // writes it to a record file, a CSV or a text export.
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
 #include <string>
 
 #include "cli/CliCommand.h"
+#include "cli/CliConnection.h"
 #include "cli/CliSupport.h"
 #include "cli/ObservedLink.h"
 #include "cli/RecordSetOutput.h"
 #include "config/DeviceCommands.h"
-#include "device/Clock.h"
 #include "device/Commands.h"
-#include "device/PortObject.h"
 #include "device/Transaction.h"
 #include "history/HistoryDownload.h"
 #include "history/HistoryStore.h"
+#include "history/ProgressLine.h"
 #include "settings/ProgramSettings.h"
 
 namespace durarodi {
@@ -23,24 +25,34 @@ namespace {
 
 constexpr const char* kConnectFailed = "设备联机失败，请检查通信情况";
 
-// The progress dialog's texts, one line each on stderr. Called on the download thread.
+// The progress dialog's texts on stderr: one line rewritten in place on a terminal, one line
+// per text elsewhere. Called on the download thread, except finish().
 class ProgressLines : public DownloadObserver {
 public:
-    void started() { print(kProgressStartText); }
-    void progressTotal(int blockCount) override { total_.store(blockCount); }
+    explicit ProgressLines(const HistoryStore& store)
+        : store_(store), line_(stderr, isatty(STDERR_FILENO) != 0) {}
+
+    void started() { line_.started(); }
+    void progressTotal(int blockCount) override {
+        total_.store(blockCount);
+        line_.total(blockCount);
+    }
+    // The block has been decoded on this thread: the row count is current.
     void blockDone(int done) override {
         done_.store(done);
-        print(progressText(done, total_.load()));
+        line_.blockDone(done, store_.sampleCount);
     }
     // The failure is told once the thread has ended, with its reason.
     void downloadFailed() override {}
+    // After the thread has ended: a line left open ends before anything else is printed.
+    void finish() { line_.finish(); }
 
     int total() const { return total_.load(); }
     int done() const { return done_.load(); }
 
 private:
-    static void print(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
-
+    const HistoryStore& store_;
+    ProgressLine line_;
     std::atomic<int> total_{0};
     std::atomic<int> done_{0};
 };
@@ -54,8 +66,8 @@ struct DownloadRun {
     Transactor& transactor;
     ObservedLink& link;
     DownloadFlags flags;
-    ProgressLines progress;
     HistoryStore store;
+    ProgressLines progress{store};
     Outcome outcome = Outcome::ConnectFailed;
     DownloadResult result = DownloadResult::Failed;
     int blockCount = 0;
@@ -100,7 +112,11 @@ int runDownload(const CliCommand& self, const Arguments& arguments) {
     Options options;
     std::string error;
     if (!parseOptions(withLongOutputOption(arguments),
-                      {{"port", true}, {"device", true}, {"config", true}, {"output", true}},
+                      {{"port", true},
+                       {"device", true},
+                       {"config", true},
+                       {"output", true},
+                       {"encoding", true}},
                       options, error))
         return usageError(self, error);
     int port = chosenPort(options, error);
@@ -108,7 +124,8 @@ int runDownload(const CliCommand& self, const Arguments& arguments) {
         return usageError(self, error);
     std::string output;
     ExportFormat format{};
-    if (!outputOption(options, output, format, error))
+    TextEncoding encoding{};
+    if (!outputOption(options, output, format, encoding, error))
         return usageError(self, error);
 
     std::string config;
@@ -126,15 +143,18 @@ int runDownload(const CliCommand& self, const Arguments& arguments) {
     s.portNumber = port;
 
     // The program's port object and transaction, watched so a failure can be explained.
-    ObservedLink link(portObject());
-    Transactor transactor(link, steadyClock(), [] { return settings().lineSettings(); });
-    DownloadRun run(transactor, link);
+    CliConnection connection;
+    if (!connection.apply(options))
+        return kExitFailure;
+    ObservedLink& link = connection.link();
+    DownloadRun run(connection.transactor(), link);
     // A signal cancels as the progress dialog's cancel button does, and keeps aborting every
     // transaction started after it until the download has ended. The signals stay blocked
     // afterwards, so writing the file is not interrupted halfway.
     run.flags.downloadRunning.store(1);
     const int stopSignal = runUntilDoneOrSignalled(
         [&run] { run(); }, [&run] { requestCancel(run.flags, run.transactor); });
+    run.progress.finish();
     // A stop signal that came before the thread ended cancels: no file, and no failure message,
     // as the progress dialog's cancel shows none.
     if (stopSignal != 0)
@@ -157,7 +177,7 @@ int runDownload(const CliCommand& self, const Arguments& arguments) {
     run.store.viewFirst = 0;
     run.store.viewLast = run.store.sampleCount > 0 ? run.store.sampleCount - 1 : 0;
     return writeRecordSetFile(writer, format, run.store, s.historyParams,
-                              StatisticsFill::ZeroWhenNoValid);
+                              StatisticsFill::ZeroWhenNoValid, encoding);
 }
 
 }  // namespace durarodi

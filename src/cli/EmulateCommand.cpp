@@ -1,6 +1,7 @@
 // `emulate`: an emulated logger on a pseudo-terminal, served until SIGINT or SIGTERM.
 #include <signal.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -16,8 +17,9 @@ namespace durarodi {
 int runEmulate(const CliCommand& self, const Arguments& arguments) {
     Options options;
     std::string error;
-    if (!parseOptions(arguments, {{"state", true}, {"fault", true}, {"paced", false}}, options,
-                      error))
+    if (!parseOptions(arguments,
+                      {{"state", true}, {"fault", true}, {"paced", false}, {"think", true}},
+                      options, error))
         return usageError(self, error);
 
     EmulatorOptions emulatorOptions;
@@ -32,6 +34,14 @@ int runEmulate(const CliCommand& self, const Arguments& arguments) {
             emulatorOptions.paced = true;
         } else if (name == "state") {
             statePath = value;
+        } else if (name == "think") {
+            int ms = -1;
+            const auto [end, failure] =
+                std::from_chars(value.data(), value.data() + value.size(), ms);
+            if (failure != std::errc() || end != value.data() + value.size() || ms < 0 ||
+                ms > 60000)
+                return usageError(self, "--think takes milliseconds from 0 to 60000");
+            emulatorOptions.thinkMs = ms;
         }
     }
 

@@ -97,7 +97,8 @@ std::string openFailureReason(const std::string& path, OpenStatus status) {
 
 // Reads the record file, narrows it to the range, and writes it into the opened writer.
 int exportRecordFile(const std::string& input, AtomicFileWriter& writer, ExportFormat format,
-                     std::optional<int64_t> from, std::optional<int64_t> to) {
+                     TextEncoding encoding, std::optional<int64_t> from,
+                     std::optional<int64_t> to) {
     HistoryStore store;
     DeviceParameterBlock params{};
     const OpenStatus status = openRecordFile(input, store, params);
@@ -122,7 +123,7 @@ int exportRecordFile(const std::string& input, AtomicFileWriter& writer, ExportF
         applyTimeQuery(store, start, end);
         fill = StatisticsFill::EmptyWhenNoValid;
     }
-    return writeRecordSetFile(writer, format, store, params, fill);
+    return writeRecordSetFile(writer, format, store, params, fill, encoding);
 }
 
 }  // namespace
@@ -133,12 +134,15 @@ int runExport(const CliCommand& self, const Arguments& arguments) {
     if (!takeInputPath(rest, input, error))
         return usageError(self, error);
     Options options;
-    if (!parseOptions(rest, {{"output", true}, {"from", true}, {"to", true}, {"config", true}},
-                      options, error))
+    if (!parseOptions(
+            rest,
+            {{"output", true}, {"from", true}, {"to", true}, {"config", true}, {"encoding", true}},
+            options, error))
         return usageError(self, error);
     std::string output;
     ExportFormat format{};
-    if (!outputOption(options, output, format, error))
+    TextEncoding encoding{};
+    if (!outputOption(options, output, format, encoding, error))
         return usageError(self, error);
     std::optional<int64_t> from, to;
     for (const char* name : {"from", "to"}) {
@@ -168,9 +172,9 @@ int runExport(const CliCommand& self, const Arguments& arguments) {
     std::atomic<bool> stop{false};
     writer.setStopFlag(&stop);
     int result = kExitFailure;
-    const int stopSignal =
-        runUntilDoneOrSignalled([&] { result = exportRecordFile(input, writer, format, from, to); },
-                                [&] { stop.store(true); });
+    const int stopSignal = runUntilDoneOrSignalled(
+        [&] { result = exportRecordFile(input, writer, format, encoding, from, to); },
+        [&] { stop.store(true); });
     return stopSignal != 0 ? kExitSignalBase + stopSignal : result;
 }
 

@@ -4,13 +4,10 @@
 #include <string>
 
 #include "cli/CliCommand.h"
+#include "cli/CliConnection.h"
 #include "cli/CliSupport.h"
-#include "cli/ObservedLink.h"
 #include "config/DeviceCommands.h"
 #include "config/PropertyLines.h"
-#include "device/Clock.h"
-#include "device/PortObject.h"
-#include "device/Transaction.h"
 #include "settings/ProgramSettings.h"
 
 namespace durarodi {
@@ -41,11 +38,13 @@ int runInfo(const CliCommand& self, const Arguments& arguments) {
     s.portNumber = port;
 
     // The program's port object and transaction, watched so a failure can be explained.
-    ObservedLink link(portObject());
-    Transactor transactor(link, steadyClock(), [] { return settings().lineSettings(); });
-    if (!connectSequence(transactor, s.deviceParams)) {
-        std::fprintf(stderr, "%s\n%s\n", kConnectFailed,
-                     connectFailureReason(link, s.lineSettings().attemptLimit).c_str());
+    CliConnection connection;
+    if (!connection.apply(options))
+        return kExitFailure;
+    if (!connectSequence(connection.transactor(), s.deviceParams)) {
+        std::fprintf(
+            stderr, "%s\n%s\n", kConnectFailed,
+            connectFailureReason(connection.link(), s.lineSettings().attemptLimit).c_str());
         return kExitFailure;
     }
 

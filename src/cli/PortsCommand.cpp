@@ -1,4 +1,5 @@
-// `ports`: every serial port the program would offer, as "COM<n>" TAB device path.
+// `ports`: every serial port the program would offer, as "COM<n>" TAB device path, and a TAB and
+// the stable /dev/serial/by-id name where the device has one.
 #include <cstdio>
 
 #include "cli/CliCommand.h"
@@ -20,8 +21,11 @@ int runPorts(const CliCommand& self, const Arguments& arguments) {
         std::fprintf(stderr, "durarodi-cli: cannot list the serial devices\n");
         return kExitFailure;
     }
-    for (const PortEntry& port : ports)
-        std::printf("COM%d\t%s\n", port.number, port.path.c_str());
+    for (const PortEntry& port : ports) {
+        const std::string stable = portMap().stableName(port.path);
+        std::printf("COM%d\t%s%s%s\n", port.number, port.path.c_str(), stable.empty() ? "" : "\t",
+                    stable.c_str());
+    }
     return kExitOk;
 }
 

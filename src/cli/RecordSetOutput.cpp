@@ -36,7 +36,7 @@ std::optional<ExportFormat> outputFormatOf(const std::string& path) {
 }
 
 bool outputOption(const Options& options, std::string& path, ExportFormat& format,
-                  std::string& error) {
+                  TextEncoding& encoding, std::string& error) {
     if (!lastOption(options, "output", path)) {
         error = "give the output file with -o FILE";
         return false;
@@ -47,6 +47,22 @@ bool outputOption(const Options& options, std::string& path, ExportFormat& forma
         return false;
     }
     format = *chosen;
+    encoding = TextEncoding::Gbk;
+    std::string name;
+    if (!lastOption(options, "encoding", name))
+        return true;
+    for (char& c : name)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (name == "utf-8" || name == "utf8") {
+        encoding = TextEncoding::Utf8WithBom;
+    } else if (name != "gbk") {
+        error = "--encoding takes gbk or utf-8";
+        return false;
+    }
+    if (format == ExportFormat::RecordFile && encoding != TextEncoding::Gbk) {
+        error = "--encoding utf-8 applies to .csv and .txt output only";
+        return false;
+    }
     return true;
 }
 
@@ -68,7 +84,8 @@ bool openOutputFile(AtomicFileWriter& writer) {
 }
 
 int writeRecordSetFile(AtomicFileWriter& writer, ExportFormat format, const HistoryStore& store,
-                       const DeviceParameterBlock& params, StatisticsFill fill) {
+                       const DeviceParameterBlock& params, StatisticsFill fill,
+                       TextEncoding encoding) {
     bool written;
     if (format == ExportFormat::RecordFile) {
         // The record file can hold an empty record set, which the history window's save menu
@@ -81,7 +98,7 @@ int writeRecordSetFile(AtomicFileWriter& writer, ExportFormat format, const Hist
             return kExitFailure;
         }
         const std::vector<ChannelRowTexts> texts = channelTableTexts(store, settings().units, fill);
-        const ExportSource source{store, params, texts, currentTime()};
+        const ExportSource source{store, params, texts, currentTime(), encoding};
         written = writeTextExport(writer, format, source);
     }
     const SaveStatus status = written ? writer.commit() : SaveStatus::WriteFailed;

@@ -23,10 +23,12 @@ Arguments withLongOutputOption(const Arguments& arguments);
 // rules compare extensions exactly).
 std::optional<ExportFormat> outputFormatOf(const std::string& path);
 
-// The output file given with -o FILE and its format; false with the usage problem in `error`
-// when the option is missing or the extension names no format.
+// The output file given with -o FILE, its format and the encoding of a text or CSV export
+// (--encoding gbk, the default, or utf-8, also written utf8, any case); false with the usage
+// problem in `error` when the option is missing, the extension names no format, the encoding is
+// unknown, or utf-8 is asked of a record file (whose texts are GBK by its format).
 bool outputOption(const Options& options, std::string& path, ExportFormat& format,
-                  std::string& error);
+                  TextEncoding& encoding, std::string& error);
 
 // Creates the output's temporary (AtomicFileWriter::open) before the work that fills it, so an
 // unusable path is found at once. On failure prints "创建文件失败" and the system's reason on
@@ -39,6 +41,7 @@ bool openOutputFile(AtomicFileWriter& writer);
 // appears only complete; on failure nothing is left and the save message and the system's
 // reason go to stderr. Returns kExitOk or kExitFailure.
 int writeRecordSetFile(AtomicFileWriter& writer, ExportFormat format, const HistoryStore& store,
-                       const DeviceParameterBlock& params, StatisticsFill fill);
+                       const DeviceParameterBlock& params, StatisticsFill fill,
+                       TextEncoding encoding = TextEncoding::Gbk);
 
 }  // namespace durarodi

@@ -1,12 +1,17 @@
 // The waits of the protocol, behind an interface so tests can count them instead of waiting.
 #pragma once
 
+#include <chrono>
+
 #include "device/TransferFlag.h"
 
 namespace durarodi {
 
 class Clock {
 public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+    using Duration = std::chrono::steady_clock::duration;
+
     virtual ~Clock() = default;
     virtual void sleepMs(int milliseconds) = 0;
 
@@ -18,6 +23,10 @@ public:
         sleepMs(milliseconds);
         return flag.load() != 0;
     }
+
+    // The monotonic time the fast link's deadlines are measured on. The default is the real
+    // steady clock; a clock that only records its waits returns the sum of them instead.
+    virtual TimePoint now() { return std::chrono::steady_clock::now(); }
 };
 
 // The real clock: sleepMs is std::this_thread::sleep_for, waitMs wakes when the flag is cleared.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "device/FastAttempt.h"
 #include "device/Frame.h"
 
 namespace durarodi {
@@ -148,11 +149,14 @@ int Transactor::transaction(std::span<const uint8_t> request, std::span<uint8_t>
     // running transaction is not undone by one that is waiting for its turn.
     link_.transferEnabled.store(1);
     if (request.size() < kFrameOverhead || response.size() < kFrameOverhead)
-        return kMissingBuffer;
+        return finish(request, kMissingBuffer);
     const LineSettings line = lineSource_ ? lineSource_() : LineSettings{};
-    return runAttempts(link_, line, response, [&](int attemptLimit) {
-        return fixedAttempt(link_, clock_, request, response, attemptLimit);
-    });
+    return finish(request, runAttempts(link_, line, response, [&](int attemptLimit) {
+                      return line.fastLink
+                                 ? fastFixedAttempt(link_, clock_, request, response, kFirstWaitMs,
+                                                    attemptLimit)
+                                 : fixedAttempt(link_, clock_, request, response, attemptLimit);
+                  }));
 }
 
 int Transactor::blockTransaction(int firstWaitMs, std::span<const uint8_t> request,
@@ -160,13 +164,22 @@ int Transactor::blockTransaction(int firstWaitMs, std::span<const uint8_t> reque
     std::lock_guard<std::mutex> guard(lock_);
     link_.transferEnabled.store(1);
     if (request.size() < kFrameOverhead || buffer.size() < kFrameOverhead)
-        return kMissingBuffer;
+        return finish(request, kMissingBuffer);
     const LineSettings line = lineSource_ ? lineSource_() : LineSettings{};
     size_t total = 0;
     const int result = runAttempts(link_, line, buffer, [&](int attemptLimit) {
-        return blockAttempt(link_, clock_, firstWaitMs, request, buffer, attemptLimit, total);
+        return line.fastLink
+                   ? fastBlockAttempt(link_, clock_, firstWaitMs, request, buffer, attemptLimit,
+                                      total)
+                   : blockAttempt(link_, clock_, firstWaitMs, request, buffer, attemptLimit, total);
     });
-    return result == kTransactionOk ? static_cast<int>(total) : result;
+    return finish(request, result == kTransactionOk ? static_cast<int>(total) : result);
+}
+
+int Transactor::finish(std::span<const uint8_t> request, int result) {
+    if (outcomeHook_)
+        outcomeHook_(request.size() > 2 ? request[2] : 0, result);
+    return result;
 }
 
 }  // namespace durarodi

@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <span>
+#include <utility>
 
 #include "device/Clock.h"
 #include "device/SerialLink.h"
@@ -21,6 +22,9 @@ struct LineSettings {
     int dataBits = 8;
     int stopBits = 1;
     int attemptLimit = 3;
+    // Poll every few milliseconds instead of sleeping the waits (FastAttempt.h), with the same
+    // checks, attempts and results; off unless the configuration or the command line asks.
+    bool fastLink = false;
 };
 
 // Result codes. The fixed-length transaction returns kTransactionOk; the block transaction returns
@@ -61,10 +65,19 @@ public:
 
     SerialLink& link() { return link_; }
 
+    // Called at the end of every transaction, on its thread, with the request's command code
+    // (0 for a request too short to have one) and the result the call returns. Set before any
+    // transaction runs; the protocol trace uses it.
+    using OutcomeHook = std::function<void(uint8_t command, int result)>;
+    void setOutcomeHook(OutcomeHook hook) { outcomeHook_ = std::move(hook); }
+
 private:
+    int finish(std::span<const uint8_t> request, int result);
+
     SerialLink& link_;
     Clock& clock_;
     LineSource lineSource_;
+    OutcomeHook outcomeHook_;
     std::mutex lock_;
 };
 

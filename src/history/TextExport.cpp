@@ -196,7 +196,9 @@ bool writeTextExport(ByteSink& sink, ExportFormat format, const ExportSource& so
         return false;
     }
     const Layout& layout = format == ExportFormat::Csv ? kCsvLayout : kTextLayout;
-    const std::string header = utf8ToGbk(headerText(layout, source));
+    const std::string header = source.encoding == TextEncoding::Utf8WithBom
+                                   ? "\xEF\xBB\xBF" + headerText(layout, source)
+                                   : utf8ToGbk(headerText(layout, source));
     return sink.write(header.data(), header.size()) && writeRows(sink, layout, source.store);
 }
 

@@ -1,10 +1,10 @@
 // The history window's "保存文本" save: tab-separated text, CSV, or a record file.
 //
 // Text and CSV files hold the rows viewFirst..viewLast, are encoded in GBK without a byte-order
-// mark and end every line with CR LF. The per-channel texts are the channel table's cells as the
-// window shows them (ChannelTexts). The files are built in a large buffer and written in big
-// chunks through an atomic replace; the result is byte-identical to formatting every value with
-// its own fprintf.
+// mark (or, when asked for, UTF-8 with one) and end every line with CR LF. The per-channel texts
+// are the channel table's cells as the window shows them (ChannelTexts). The files are built in a
+// large buffer and written in big chunks through an atomic replace; the result is byte-identical to
+// formatting every value with its own fprintf.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +38,11 @@ bool hasDataToSave(const HistoryStore& store);
 std::string exportSavePath(const std::string& typedPath, int filterIndex);
 ExportFormat exportFormatOf(int filterIndex);
 
+// The character encoding of text and CSV exports. GBK (code page 936, no byte-order mark) is the
+// program's; UTF-8 with a byte-order mark is for spreadsheets outside a Chinese locale. The rows
+// are ASCII, so only the header lines differ.
+enum class TextEncoding { Gbk, Utf8WithBom };
+
 // What an export reads. savedAt is the local "file saved" time of line 1 (currentTime() in the
 // program, a fixed time in tests).
 struct ExportSource {
@@ -45,6 +50,7 @@ struct ExportSource {
     const DeviceParameterBlock& params;
     const std::vector<ChannelRowTexts>& channelTexts;  // the channel table, one row per channel
     int64_t savedAt;
+    TextEncoding encoding = TextEncoding::Gbk;
 };
 
 // Writes a text (Text) or CSV (Csv) export to a sink. False when there is nothing to save, the

@@ -223,6 +223,37 @@ int PortMap::pinForThisRun(const std::string& path) {
     return 0;
 }
 
+std::string PortMap::stableName(const std::string& devicePath) const {
+    std::string byIdDir;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        byIdDir = devRoot_ + "/serial/by-id";
+    }
+    if (devicePath.rfind(byIdDir + "/", 0) == 0) {
+        return {};
+    }
+    DIR* dir = opendir(byIdDir.c_str());
+    if (dir == nullptr) {
+        return {};
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] != '.') {
+            names.emplace_back(entry->d_name);
+        }
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    const std::string target = resolved(devicePath);
+    for (const std::string& name : names) {
+        const std::string link = byIdDir + "/" + name;
+        if (exists(link) && resolved(link) == target) {
+            return link;
+        }
+    }
+    return {};
+}
+
 int PortMap::parsePinKey(const std::string& key) {
     if (key.size() < 4 || key.size() > 6) {
         return 0;

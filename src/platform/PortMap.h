@@ -43,6 +43,11 @@ public:
     // Device path of a COM number ("" when nothing has that number). Pins answer without scanning.
     std::string devicePath(int portNumber) const;
 
+    // The stable name of a device: the link in <dev>/serial/by-id/ that leads to the same file
+    // (e.g. /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0), "" when there is
+    // none or `devicePath` is such a link itself. The first by name when several lead there.
+    std::string stableName(const std::string& devicePath) const;
+
     // Parses a [Com_Devices] key: "COM7" (any case) -> 7; 0 when not COM1..COM256.
     static int parsePinKey(const std::string& key);
 

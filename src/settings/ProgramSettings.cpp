@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -43,6 +44,19 @@ std::string decimal(int value) {
     return text;
 }
 
+std::string directoryWithoutSlash(const std::string& directory) {
+    std::string dir = directory.empty() ? "." : directory;
+    while (dir.size() > 1 && dir.back() == '/') {
+        dir.pop_back();
+    }
+    return dir;
+}
+
+std::string besidePath(const std::string& executableDir) {
+    const std::string dir = directoryWithoutSlash(executableDir);
+    return (dir == "/" ? "" : dir) + "/" + kConfigFileName;
+}
+
 std::atomic<ProgramSettings*> gSettings{nullptr};
 std::mutex gSettingsLock;
 
@@ -64,12 +78,10 @@ Colour parseColourText(const std::string& text) {
 }
 
 std::string configurationPath(const std::string& executableDir) {
-    std::string dir = executableDir.empty() ? "." : executableDir;
-    while (dir.size() > 1 && dir.back() == '/') {
-        dir.pop_back();
-    }
-    const std::string beside = (dir == "/" ? "" : dir) + "/" + kConfigFileName;
-    if (access(beside.c_str(), F_OK) == 0 || access(dir.c_str(), W_OK) == 0) {
+    const std::string dir = directoryWithoutSlash(executableDir);
+    const std::string beside = besidePath(executableDir);
+    const bool present = access(beside.c_str(), F_OK) == 0;
+    if (present ? access(beside.c_str(), W_OK) == 0 : access(dir.c_str(), W_OK) == 0) {
         return beside;
     }
     std::string base;
@@ -94,6 +106,37 @@ std::string configurationPath(const std::string& executableDir) {
     return base + "/DURarodi/" + kConfigFileName;
 }
 
+bool seedConfiguration(const std::string& path, const std::string& executableDir) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::exists(path, error)) {
+        return true;
+    }
+    const std::string defaults = besidePath(executableDir);
+    if (defaults == path || !fs::is_regular_file(defaults, error)) {
+        return false;
+    }
+    const fs::path target(path);
+    fs::create_directories(target.parent_path(), error);
+    // Copied under a temporary name and renamed, so a half-copied file never passes for the
+    // user's configuration.
+    const fs::path temporary = target.string() + ".new";
+    if (!fs::copy_file(defaults, temporary, fs::copy_options::overwrite_existing, error)) {
+        fs::remove(temporary, error);
+        return false;
+    }
+    // The user's own copy must be writable even when the shipped file is read-only.
+    fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::add, error);
+    std::error_code renameError;
+    fs::rename(temporary, target, renameError);
+    if (renameError) {
+        fs::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
 void ProgramSettings::readConfiguration(const std::string& path) {
     configPath = path;
     IniFile file(path);
@@ -116,6 +159,14 @@ void ProgramSettings::readConfiguration(const std::string& path) {
     realTimeInterval = file.readInt("Real_time", "Real_Interval", 60);
     temperatureType = file.readInt("Config", "Temperature_Type", 17);
     downloadFirstWaitMs = file.readInt("System", "System_Download_Timeout", 300);
+    fastLink = file.readInt("System", "System_Fast_Link", 0);
+    lastFolder = file.readString("System", "System_Last_Folder", "");
+}
+
+void ProgramSettings::rememberFolder(const std::string& folder) {
+    lastFolder = folder;
+    if (!configPath.empty())
+        IniFile(configPath).writeString("System", "System_Last_Folder", folder);
 }
 
 void ProgramSettings::writeConfiguration(ConfigKey which) {
@@ -173,6 +224,7 @@ LineSettings ProgramSettings::lineSettings() const {
     line.dataBits = dataBits;
     line.stopBits = stopBits;
     line.attemptLimit = attemptLimit;
+    line.fastLink = fastLink == 1;
     return line;
 }
 

@@ -25,10 +25,18 @@ enum class ConfigKey { ComPort = 1, RealInterval = 2, TemperatureType = 3 };
 
 inline constexpr const char* kConfigFileName = "DURarodi_Conifg.ini";
 
-// Where the configuration file lives: beside the executable when the file exists there or that
-// directory is writable; otherwise $XDG_CONFIG_HOME/DURarodi/ (default ~/.config/DURarodi/).
-// `executableDir` may end in '/' or not. Nothing is created here.
+// Where the configuration file lives: beside the executable when the file there can be written,
+// or when there is none and that directory is writable (a build tree, a portable copy);
+// otherwise $XDG_CONFIG_HOME/DURarodi/ (default ~/.config/DURarodi/). A file beside the program
+// that cannot be written (an installed program's shipped defaults) is not used directly, since
+// the keys written back (port, interval, folder) would be lost: it seeds the user's file instead
+// (seedConfiguration). `executableDir` may end in '/' or not. Nothing is created here.
 std::string configurationPath(const std::string& executableDir);
+
+// When `path` does not exist yet and the shipped defaults "DURarodi_Conifg.ini" beside the
+// executable do, copies them to `path` (creating its directory). True when `path` exists
+// afterwards. Failures leave nothing half-written; the program then starts on the defaults.
+bool seedConfiguration(const std::string& path, const std::string& executableDir);
 
 struct ProgramSettings {
     std::string programDirectory;  // ends in '/'
@@ -49,6 +57,10 @@ struct ProgramSettings {
     UnitTable units;
     std::vector<int> foundPorts;
     int autoPortSearch = 0;
+    // "System_Fast_Link" = 1: transactions poll instead of sleeping their waits (off by default).
+    int fastLink = 0;
+    // "System_Last_Folder": where the file dialogs start; the folder of the last file chosen.
+    std::string lastFolder;
 
     std::string configPath;  // the file read by readConfiguration, written by writeConfiguration
     // Why the configuration file was not read although it exists ("PATH: not a regular file"),
@@ -66,6 +78,9 @@ struct ProgramSettings {
     // Hands the [Com_Devices] pins of the configuration file (COM7=/dev/serial/by-id/...) to
     // portMap(). readConfiguration does this too, so a pinned Com_Port works without a search.
     void loadPortPins();
+    // Keeps `folder` as lastFolder and writes "System_Last_Folder" back in place (failures are
+    // ignored, as for every key written back).
+    void rememberFolder(const std::string& folder);
 
     LineSettings lineSettings() const;
 };

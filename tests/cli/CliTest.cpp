@@ -66,9 +66,10 @@ TEST(Cli, HelpListsEverySubcommandAndExplainsOne) {
         EXPECT_NE(all.out.find("\n  " + std::string(name) + " "), std::string::npos) << name;
     CliResult info = runCli({"help", "info"});
     EXPECT_EQ(info.exitCode, 0);
-    EXPECT_EQ(
-        info.out.rfind("usage: durarodi-cli info (--port N | --device PATH) [--config FILE]\n", 0),
-        0u)
+    EXPECT_EQ(info.out.rfind("usage: durarodi-cli info (--port N | --device PATH) [--config FILE] "
+                             "[--fast] [--trace FILE]\n",
+                             0),
+              0u)
         << info.out;
 }
 
@@ -244,6 +245,15 @@ TEST(Cli, InfoOnAMissingDeviceFailsWithTheConnectMessageAndTheReason) {
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.err,
               std::string(kConnectFailed) + "\ncannot open " + missing + ": no such device\n");
+    EXPECT_TRUE(result.out.empty());
+}
+
+TEST(Cli, InfoOnAnUnmappedComNumberPointsToPorts) {
+    CliResult result = runCli({"info", "--port", "251", "--config", noConfig()});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err, std::string(kConnectFailed) +
+                              "\nCOM251 is not mapped to a serial device; `durarodi-cli ports` "
+                              "lists the COM numbers\n");
     EXPECT_TRUE(result.out.empty());
 }
 

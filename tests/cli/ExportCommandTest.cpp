@@ -333,6 +333,40 @@ TEST_F(ExportCommand, InputsThatCannotBeReadGiveTheReadersMessage) {
     }
 }
 
+TEST_F(ExportCommand, Utf8EncodingDiffersFromGbkOnlyInTheHeaderBytesAndTheMark) {
+    for (const char* extension : {".csv", ".txt"}) {
+        const std::string gbk = output + extension;
+        const std::string utf8 = output + "-utf8" + extension;
+        ASSERT_EQ(runCli({"export", source(), "-o", gbk, "--config", noConfig()}).exitCode, 0);
+        for (const char* name : {"utf-8", "UTF8"}) {
+            const CliResult result = runCli(
+                {"export", source(), "-o", utf8, "--encoding", name, "--config", noConfig()});
+            ASSERT_EQ(result.exitCode, 0) << result.err;
+            const std::string gbkBytes = readBytes(gbk);
+            const std::string utf8Bytes = readBytes(utf8);
+            EXPECT_NE(gbkBytes.rfind("\xEF\xBB\xBF", 0), 0u);  // the default has no mark
+            ASSERT_EQ(utf8Bytes.rfind("\xEF\xBB\xBF", 0), 0u) << extension;
+            // The saved-at second may differ between the two runs: compare from line 2 on.
+            const std::string gbkText = gbkToUtf8(gbkBytes.data(), gbkBytes.size());
+            EXPECT_EQ(utf8Bytes.substr(utf8Bytes.find("\r\n")),
+                      gbkText.substr(gbkText.find("\r\n")))
+                << extension;
+            EXPECT_EQ(utf8Bytes.find("文件保存时间："), 3u) << extension;
+        }
+        fs::remove(utf8);
+        EXPECT_EQ(
+            runCli({"export", source(), "-o", utf8, "--encoding", "gbk", "--config", noConfig()})
+                .exitCode,
+            0);
+        const std::string explicitGbk = readBytes(utf8);
+        const std::string defaultGbk = readBytes(gbk);
+        EXPECT_EQ(explicitGbk.substr(explicitGbk.find("\r\n")),
+                  defaultGbk.substr(defaultGbk.find("\r\n")))
+            << extension;
+        fs::remove(utf8);
+    }
+}
+
 TEST_F(ExportCommand, BadArgumentsGiveUsageAndExit64) {
     const std::string in = source();
     const std::vector<std::vector<std::string>> cases = {
@@ -348,6 +382,8 @@ TEST_F(ExportCommand, BadArgumentsGiveUsageAndExit64) {
         {"export", in, "-o", "out.csv", "--to", "2024-05-01 24:00:00"},
         {"export", in, "-o", "out.csv", "--to"},
         {"export", in, "-o", "out.csv", "--between", "x"},
+        {"export", in, "-o", "out.csv", "--encoding", "latin1"},
+        {"export", in, "-o", "out.qd", "--encoding", "utf-8"},
     };
     for (const auto& arguments : cases) {
         std::string shown;

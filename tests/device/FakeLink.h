@@ -176,8 +176,9 @@ private:
     int pollIndex_ = 0;
 };
 
-// Records every sleep instead of waiting. `realMicroseconds` > 0 makes each sleep also yield
-// the thread for that long, so concurrent tests give the other thread a chance to run.
+// Records every sleep instead of waiting; its time passes only by those sleeps.
+// `realMicroseconds` > 0 makes each sleep also yield the thread for that long, so concurrent
+// tests give the other thread a chance to run.
 class FakeClock : public Clock {
 public:
     void sleepMs(int milliseconds) override {
@@ -200,6 +201,9 @@ public:
             sum += s;
         return sum;
     }
+
+    // Time stands still except for the waits: now() is the sum of the sleeps so far.
+    TimePoint now() override { return TimePoint{} + std::chrono::milliseconds(total()); }
 
     int realMicroseconds = 0;
 

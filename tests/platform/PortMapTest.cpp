@@ -98,6 +98,28 @@ TEST_F(PortMapTest, PinsWinAndThePinnedDeviceIsNotNumberedTwice) {
     EXPECT_EQ(map.devicePath(2), byId);
 }
 
+TEST_F(PortMapTest, StableNamesFromSerialById) {
+    fs::create_directories(dev_ + "/serial/by-id");
+    const std::string logger = dev_ + "/serial/by-id/usb-Logger_0042-if00";
+    const std::string adapter = dev_ + "/serial/by-id/usb-FTDI_FT232R_A50285BI-if00-port0";
+    fs::create_symlink("../../ttyUSB1", logger);
+    fs::create_symlink("../../ttyACM0", adapter);
+    fs::create_symlink("../../ttyUSB9", dev_ + "/serial/by-id/usb-gone");  // dangling
+    PortMap map(dev_, sys_);
+    const std::pair<std::string, std::string> cases[] = {
+        {dev_ + "/ttyUSB1", logger},
+        {dev_ + "/ttyACM0", adapter},
+        {dev_ + "/ttyUSB0", ""},  // no stable name
+        {logger, ""},             // already the stable name
+        {dev_ + "/ttyUSB9", ""},
+    };
+    for (const auto& [device, stable] : cases)
+        EXPECT_EQ(map.stableName(device), stable) << device;
+
+    fs::remove_all(dev_ + "/serial");
+    EXPECT_EQ(map.stableName(dev_ + "/ttyUSB1"), "");  // no by-id folder at all
+}
+
 TEST_F(PortMapTest, PinsForThisRunCountDownFrom256) {
     PortMap map(dev_, sys_);
     map.setConfigurationPins({{256, "/nonexistent/a"}});

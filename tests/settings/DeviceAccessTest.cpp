@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
-#include "settings/ProgramSettings.h"
 #include "device/Frame.h"
 #include "device/PortObject.h"
+#include "device/TraceLog.h"
 #include "platform/PortMap.h"
 #include "platform/PtyFixture.h"
+#include "settings/ProgramSettings.h"
 
 namespace durarodi {
 namespace {
@@ -57,6 +60,30 @@ TEST_F(DeviceAccessTest, EachTransactionReadsThePortNumberAfresh) {
     answer.join();
     EXPECT_EQ(response, buildResponse(0x1D));
     EXPECT_FALSE(portObject().isOpen());  // held only inside the attempt
+}
+
+TEST_F(DeviceAccessTest, TheProgramsTraceSeesEveryFrameAndOutcome) {
+    const std::string path = ::testing::TempDir() + "/device-access-trace.log";
+    {
+        TraceLog trace;
+        std::string error;
+        ASSERT_TRUE(trace.open(path, error)) << error;
+        traceDeviceLink(trace);
+        settings().readConfiguration("/nonexistent/DURarodi_Conifg.ini");
+        settings().portNumber = 0;
+        std::vector<uint8_t> response(7);
+        EXPECT_EQ(deviceTransactor().transaction(buildRequest(0x1D), response), kPortFailed);
+        destroyDeviceAccess();  // the exit path, before the trace goes
+    }
+    std::ifstream in(path);
+    std::vector<std::string> events;
+    for (std::string line; std::getline(in, line);)
+        events.push_back(line.substr(line.find(' ') + 1));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"open COM0 failed", "outcome 0x1D attempts 1 result -2"}));
+
+    // After the exit path the next transactor is built over the port object alone.
+    EXPECT_EQ(&deviceTransactor().link(), static_cast<SerialLink*>(&portObject()));
 }
 
 TEST_F(DeviceAccessTest, DestroyedAccessIsRebuiltOnNextUse) {

@@ -82,6 +82,8 @@ TEST_F(ProgramSettingsTest, DefaultsWithoutAFile) {
     EXPECT_EQ(s.attemptLimit, 3);
     EXPECT_EQ(s.configPath, path_);
     EXPECT_TRUE(s.foundPorts.empty());
+    EXPECT_FALSE(s.lineSettings().fastLink);  // the protocol's own pacing unless asked for
+    EXPECT_EQ(s.lastFolder, "");
     EXPECT_FALSE(fs::exists(path_));  // reading never creates the file
 }
 
@@ -178,6 +180,35 @@ TEST_F(ProgramSettingsTest, WritingWithoutAFileCreatesIt) {
     EXPECT_EQ(again.realTimeInterval, 30);
 }
 
+TEST_F(ProgramSettingsTest, FastLinkOnlyForTheValueOne) {
+    const std::pair<const char*, bool> cases[] = {
+        {"System_Fast_Link=1\n", true},   {"System_Fast_Link=0\n", false},
+        {"System_Fast_Link=2\n", false},  {"System_Fast_Link=\n", false},
+        {"System_Fast_Link= 1 \n", true}, {"", false},
+    };
+    for (const auto& [line, fast] : cases) {
+        put(std::string("[System]\n") + line);
+        ProgramSettings s;
+        s.readConfiguration(path_);
+        EXPECT_EQ(s.lineSettings().fastLink, fast) << line;
+    }
+}
+
+TEST_F(ProgramSettingsTest, LastFolderIsWrittenInPlaceAndReadBack) {
+    put("[Com_Parameter]\nCom_Port=3\n[System]\nSystem_Auto_Search=0\n");
+    ProgramSettings s;
+    s.readConfiguration(path_);
+    s.rememberFolder("/home/user/数据/冷库");
+    EXPECT_EQ(s.lastFolder, "/home/user/数据/冷库");
+    EXPECT_EQ(contents(),
+              "[Com_Parameter]\nCom_Port=3\n[System]\nSystem_Auto_Search=0\n"
+              "System_Last_Folder=/home/user/数据/冷库\n");
+    ProgramSettings again;
+    again.readConfiguration(path_);
+    EXPECT_EQ(again.lastFolder, "/home/user/数据/冷库");
+    EXPECT_EQ(again.portNumber, 3);
+}
+
 TEST_F(ProgramSettingsTest, AutomaticSearchEnumeratesAtReadTime) {
     fakeDevices();
     put("[System]\nSystem_Auto_Search=1\n");
@@ -253,6 +284,44 @@ TEST_F(ConfigurationPathTest, UserConfigDirectoryOtherwise) {
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(configurationPath(missing),
               std::string("/home/u/.config/DURarodi/") + kConfigFileName);
+}
+
+TEST_F(ConfigurationPathTest, ShippedReadOnlyFileSendsTheUserToTheirOwnCopy) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write any file, so no file is read-only for this process";
+    put("[Com_Parameter]\nCom_Port=2\n");
+    fs::permissions(path_, fs::perms::owner_write, fs::perm_options::remove);
+    setenv("XDG_CONFIG_HOME", (dir_ + "/cfg").c_str(), 1);
+    EXPECT_EQ(configurationPath(dir_), dir_ + "/cfg/DURarodi/" + kConfigFileName);
+    fs::permissions(path_, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(configurationPath(dir_), path_);
+}
+
+TEST_F(ConfigurationPathTest, SeedingCopiesTheShippedDefaultsOnce) {
+    const std::string shipped = "[Main_Info]\nMain_Bk_Color=214,224,238\n";
+    put(shipped);
+    const std::string user = dir_ + "/cfg/DURarodi/" + kConfigFileName;
+    ASSERT_TRUE(seedConfiguration(user, dir_ + "/"));
+    ProgramSettings s;
+    s.readConfiguration(user);
+    EXPECT_EQ(s.mainBackground, 214u | 224u << 8 | 238u << 16);
+    s.portNumber = 4;
+    s.writeConfiguration(ConfigKey::ComPort);
+
+    // The user's file exists now: a second start keeps it as it is.
+    ASSERT_TRUE(seedConfiguration(user, dir_));
+    ProgramSettings again;
+    again.readConfiguration(user);
+    EXPECT_EQ(again.portNumber, 4);
+    EXPECT_EQ(contents(), shipped);  // the shipped file is never written
+    EXPECT_FALSE(fs::exists(user + ".new"));
+}
+
+TEST_F(ConfigurationPathTest, NothingToSeedFromOrTheSameFile) {
+    const std::string user = dir_ + "/cfg/" + kConfigFileName;
+    EXPECT_FALSE(seedConfiguration(user, dir_));  // no shipped file
+    EXPECT_FALSE(fs::exists(user));
+    EXPECT_FALSE(seedConfiguration(path_, dir_));  // beside and missing: nothing to copy
 }
 
 TEST(SettingsObject, OneObjectForAllThreadsUntilDestroyed) {

@@ -7,7 +7,9 @@
 
 #include "app/ui/CDURarodiDlg.h"
 #include "app/ui/DemoMode.h"
+#include "app/ui/QtTranslations.h"
 #include "app/ui/ScreenshotRun.h"
+#include "device/TraceLog.h"
 #include "platform/InstanceLock.h"
 #include "settings/DeviceAccess.h"
 #include "settings/ProgramSettings.h"
@@ -18,6 +20,13 @@ CDURarodiApp::CDURarodiApp(int& argc, char** argv)
     : application_(std::make_unique<QApplication>(argc, argv)) {
     QCoreApplication::setOrganizationName(QStringLiteral("应用程序向导生成的本地应用程序"));
     QCoreApplication::setApplicationName(QStringLiteral("DURarodi"));
+    // Standard buttons and dialogs speak the program's language; without the catalogue they stay
+    // English, which is worth a line but not a refusal to start.
+    if (!loadQtTranslations(*application_))
+        std::fprintf(stderr,
+                     "durarodi: Qt's %s translations are missing in %s (package "
+                     "qt6-translations-l10n); standard dialogs stay English\n",
+                     kProgramLanguage, qtTranslationsDirectory().toLocal8Bit().constData());
 }
 
 CDURarodiApp::~CDURarodiApp() {
@@ -33,10 +42,14 @@ bool CDURarodiApp::parseArguments(StartOptions& out) const {
             out.demo = true;
         } else if (args[i] == QLatin1String("--screenshot") && i + 1 < args.size()) {
             out.screenshotDir = args[++i];
+        } else if (args[i] == QLatin1String("--trace") && i + 1 < args.size()) {
+            out.tracePath = args[++i];
+        } else if (args[i] == QLatin1String("--fast")) {
+            out.fastLink = true;
         } else {
             std::fprintf(stderr,
                          "durarodi: unknown argument '%s'\n"
-                         "usage: durarodi [--demo] [--screenshot DIR]\n",
+                         "usage: durarodi [--demo] [--fast] [--trace FILE] [--screenshot DIR]\n",
                          args[i].toLocal8Bit().constData());
             return false;
         }
@@ -57,10 +70,30 @@ int CDURarodiApp::run() {
     s.programDirectory = QDir(QCoreApplication::applicationDirPath()).absolutePath().toStdString();
     if (s.programDirectory.empty() || s.programDirectory.back() != '/')
         s.programDirectory += '/';
-    s.readConfiguration(configurationPath(s.programDirectory));
+    const std::string configPath = configurationPath(s.programDirectory);
+    seedConfiguration(configPath, s.programDirectory);
+    s.readConfiguration(configPath);
     if (!s.configProblem.empty())
-        std::fprintf(stderr, "durarodi: configuration not read, the defaults apply: %s\n",
+        std::fprintf(stderr,
+                     "durarodi: configuration not read, the defaults apply: %s
+                     ",
                      s.configProblem.c_str());
+    if (options.fastLink)
+        s.fastLink = 1;  // this run only; the configuration file keeps its own value
+    if (!options.tracePath.isEmpty()) {
+        trace_ = std::make_unique<TraceLog>();
+        std::string error;
+        if (!trace_->open(options.tracePath.toStdString(), error)) {
+            std::fprintf(stderr,
+                         "durarodi: cannot write the trace %s: %s
+                         ",
+                         options.tracePath.toLocal8Bit()
+                             .constData(),
+                         error.c_str());
+            return kFileError;
+        }
+        traceDeviceLink(*trace_);
+    }
 
     DemoMode demo;
     if (options.demo && !demo.start())

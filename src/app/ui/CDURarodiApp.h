@@ -9,16 +9,20 @@ class QApplication;
 namespace durarodi {
 
 class InstanceLock;
+class TraceLog;
 
 struct StartOptions {
     bool demo = false;      // --demo: serve a built-in logger and connect to it
     QString screenshotDir;  // --screenshot DIR: save pictures of the window, then end
+    QString tracePath;      // --trace FILE: the protocol trace
+    bool fastLink = false;  // --fast: the fast link whatever the configuration says
 };
 
 class CDURarodiApp {
 public:
     // Exit codes besides 0.
     static constexpr int kUsageError = 64;
+    static constexpr int kFileError = 2;  // the trace file cannot be written
 
     CDURarodiApp(int& argc, char** argv);
     ~CDURarodiApp();  // the exit path: lock released, settings destroyed, then the port object
@@ -33,6 +37,7 @@ public:
 private:
     std::unique_ptr<QApplication> application_;
     std::unique_ptr<InstanceLock> instanceLock_;
+    std::unique_ptr<TraceLog> trace_;  // outlives the transactor (destroyed after the exit path)
 };
 
 }  // namespace durarodi

@@ -16,8 +16,14 @@ void showMessage(QWidget* parent, const QString& text, const QString& caption) {
         activeCapture->captions_.append(shownCaption);
         return;
     }
-    QMessageBox box(QMessageBox::Information, shownCaption, text, QMessageBox::Ok, parent);
-    box.exec();
+    makeMessageBox(parent, text, shownCaption)->exec();
+}
+
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& text,
+                                            const QString& caption) {
+    const QString shownCaption = caption.isEmpty() ? QString(kDefaultMessageCaption) : caption;
+    return std::make_unique<QMessageBox>(QMessageBox::Information, shownCaption, text,
+                                         QMessageBox::Ok, parent);
 }
 
 MessageCapture::MessageCapture() : previous_(activeCapture) {

@@ -3,7 +3,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
+class QMessageBox;
 class QWidget;
 
 namespace durarodi {
@@ -14,6 +16,9 @@ inline constexpr const char* kDefaultMessageCaption = "DURarodi";
 // Shows a modal box with the text and an OK button. While a MessageCapture exists the box is not
 // shown; the text and caption are recorded instead. UI thread only.
 void showMessage(QWidget* parent, const QString& text, const QString& caption = QString());
+// The box showMessage shows, not yet shown (the screenshots picture it).
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& text,
+                                            const QString& caption = QString());
 
 // Records every message shown during its lifetime (captures do not nest: the newest one wins and
 // the previous one is restored when it ends).

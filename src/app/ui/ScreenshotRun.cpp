@@ -1,8 +1,11 @@
 // The --screenshot run.
 #include "app/ui/ScreenshotRun.h"
 
+#include <QColorDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
@@ -14,12 +17,14 @@
 #include "app/ui/CPromptDlg.h"
 #include "app/ui/CTitlebarDlg.h"
 #include "app/ui/ControlIds.h"
+#include "app/ui/MessageBox.h"
 #include "app/ui/RealTimeScreenshots.h"
 #include "config/ui/CDeviceInfoDlg.h"
 #include "config/ui/CPropertyBarDlg.h"
 #include "config/ui/ConfigScreenshots.h"
 #include "settings/DeviceAccess.h"
 #include "skin/ui/CxSkinButton.h"
+#include "views/ui/UserChoices.h"
 
 namespace durarodi {
 
@@ -116,8 +121,28 @@ void ScreenshotRun::shootRest() {
     shootConfigDialogs(
         main_, deviceTransactor(),
         [this](const QPixmap& picture, const QString& name) { return save(picture, name); });
+    shootStandardDialogs();
 
     main_->close();
+}
+
+// Qt's own dialogs as the program opens them: their buttons and labels come from Qt's
+// translations, so these pictures show whether those were loaded.
+void ScreenshotRun::shootStandardDialogs() {
+    const std::unique_ptr<QMessageBox> box =
+        makeMessageBox(main_, QStringLiteral("设备联机失败，请检查通信情况"));
+    box->adjustSize();
+    save(box->grab(), "dialog-message.png");
+    for (const auto& [dialog, file] : {std::pair{makeOpenRecordDialog(main_), "dialog-open.png"},
+                                       std::pair{makeSaveTextDialog(main_), "dialog-save.png"}}) {
+        dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog->resize(760, 480);
+        save(dialog->grab(), file);
+    }
+    QColorDialog colours(QColor(214, 224, 238), main_);
+    colours.setOption(QColorDialog::DontUseNativeDialog, true);
+    colours.adjustSize();
+    save(colours.grab(), "dialog-colour.png");
 }
 
 }  // namespace durarodi

@@ -21,6 +21,8 @@ class CDURarodiDlg;
 //                                          three settings dialogs,
 //   the configuration dialogs (config/ui/ConfigScreenshots.h; the wizard really configures the
 //                                          logger, so they come last),
+//   dialog-message.png, dialog-open.png, dialog-save.png, dialog-colour.png   a message box, the
+//                                          record file's open and save dialogs, the colour chooser,
 // then closes the main window. Gives up after 20 s without a connect outcome.
 class ScreenshotRun : public QObject {
     Q_OBJECT
@@ -35,6 +37,7 @@ private:
     void shootRestored();
     void shootMaximised();
     void shootRest();
+    void shootStandardDialogs();
     bool save(const QPixmap& picture, const QString& name);
 
     CDURarodiDlg* main_;

@@ -202,7 +202,9 @@ void LoggerEmulator::Impl::handle(const std::vector<uint8_t>& frame,
     const bool pieces =
         std::find(hits.begin(), hits.end(), FaultKind::Pieces) != hits.end() && pieceCount > 1;
     // On a real line the request's last byte arrives its wire time after the first.
-    const SteadyClock::time_point earliest = paced ? arrived + byteTimes(frame.size()) : arrived;
+    const SteadyClock::time_point earliest =
+        (paced ? arrived + byteTimes(frame.size()) : arrived) +
+        std::chrono::milliseconds(std::max(0, options.thinkMs));
     send(*answer, earliest, pieces);
 }
 
@@ -245,6 +247,8 @@ bool LoggerEmulator::Impl::send(const std::vector<uint8_t>& bytes, SteadyClock::
     const size_t parts = pieces ? static_cast<size_t>(std::max(1, options.pieceCount)) : 1;
     const size_t partSize = (bytes.size() + parts - 1) / parts;
     SteadyClock::time_point start = earliest;
+    if (!paced && !pause(earliest))  // paced chunks wait for their own times after `earliest`
+        return false;
     for (size_t from = 0; from < bytes.size(); from += partSize) {
         if (from > 0 &&
             !pause(SteadyClock::now() + std::chrono::milliseconds(options.piecePauseMs)))

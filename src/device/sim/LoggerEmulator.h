@@ -24,6 +24,9 @@ struct EmulatorOptions {
     bool paced = false;
     int pieceCount = 3;      // "pieces": the answer is cut into this many parts
     int piecePauseMs = 100;  // "pieces": pause between two parts
+    // The logger's thinking time: every answer starts no earlier than this many milliseconds
+    // after its request has arrived (after the request's wire time when paced).
+    int thinkMs = 0;
 };
 
 // A request as the emulator received it.

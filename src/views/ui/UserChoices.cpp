@@ -3,8 +3,12 @@
 
 #include <QAction>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
+
+#include "settings/ProgramSettings.h"
 
 #include "views/ui/CQueryDataDlg.h"
 
@@ -33,28 +37,22 @@ std::optional<QColor> chooseColour(QWidget* parent, const QColor& initial) {
 }
 
 QString chooseRecordFile(QWidget* parent) {
-    QFileDialog dialog(parent);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(openFilters());
-    dialog.setDefaultSuffix(QStringLiteral("qd"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::unique_ptr<QFileDialog> dialog = makeOpenRecordDialog(parent);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().first();
+    const QString chosen = dialog->selectedFiles().first();
+    rememberFolderOf(chosen);
+    return chosen;
 }
 
-// No default suffix and no overwrite question: the file type decides the extension later, and
-// an existing file is replaced.
 SaveChoice chooseSaveFile(QWidget* parent) {
-    QFileDialog dialog(parent, QStringLiteral("保存文本"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(saveFilters());
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::unique_ptr<QFileDialog> dialog = makeSaveTextDialog(parent);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
-    const qsizetype index = saveFilters().indexOf(dialog.selectedNameFilter());
-    return {dialog.selectedFiles().first(), index < 0 ? 1 : static_cast<int>(index) + 1};
+    const qsizetype index = saveFilters().indexOf(dialog->selectedNameFilter());
+    const QString chosen = dialog->selectedFiles().first();
+    rememberFolderOf(chosen);
+    return {chosen, index < 0 ? 1 : static_cast<int>(index) + 1};
 }
 
 int runPopupMenu(QMenu& menu, const QPoint& at) {
@@ -75,6 +73,42 @@ UserChoices defaults() {
 }
 
 }  // namespace
+
+QString startFolder() {
+    const QString last = QString::fromStdString(settings().lastFolder);
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    return QDir::homePath();
+}
+
+void rememberFolderOf(const QString& chosenFile) {
+    const QString folder = QFileInfo(chosenFile).absolutePath();
+    if (folder.isEmpty() || folder.toStdString() == settings().lastFolder)
+        return;
+    settings().rememberFolder(folder.toStdString());
+}
+
+std::unique_ptr<QFileDialog> makeOpenRecordDialog(QWidget* parent) {
+    auto dialog = std::make_unique<QFileDialog>(parent);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilters(openFilters());
+    dialog->setDefaultSuffix(QStringLiteral("qd"));
+    dialog->setDirectory(startFolder());
+    return dialog;
+}
+
+// No default suffix and no overwrite question: the file type decides the extension later, and
+// an existing file is replaced.
+std::unique_ptr<QFileDialog> makeSaveTextDialog(QWidget* parent) {
+    auto dialog = std::make_unique<QFileDialog>(parent, QStringLiteral("保存文本"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilters(saveFilters());
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog->setDirectory(startFolder());
+    return dialog;
+}
 
 UserChoices& userChoices() {
     static UserChoices choices = defaults();

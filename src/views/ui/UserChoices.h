@@ -7,8 +7,10 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QFileDialog;
 class QMenu;
 class QWidget;
 
@@ -41,6 +43,16 @@ struct UserChoices {
     // CQueryDataDlg preset to start and end; nothing when cancelled.
     std::function<std::optional<TimeRange>(QWidget* parent, int64_t start, int64_t end)> queryRange;
 };
+
+// The two file dialogs as the defaults show them, starting in the folder used last
+// (settings().lastFolder, when it still exists). The screenshots use them too.
+std::unique_ptr<QFileDialog> makeOpenRecordDialog(QWidget* parent);
+std::unique_ptr<QFileDialog> makeSaveTextDialog(QWidget* parent);
+// Where a file dialog starts: the folder used last if it still exists, else the user's home.
+QString startFolder();
+// After a file dialog was accepted: the chosen file's folder becomes the folder used last and is
+// kept in the configuration file. Every file dialog of the program (open, save, report) calls it.
+void rememberFolderOf(const QString& chosenFile);
 
 // The process-wide set.
 UserChoices& userChoices();

@@ -50,13 +50,15 @@ TEST(DemoMode, ScreenshotRunWritesThePicturesAndEnds) {
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcess program;
     program.setProcessEnvironment(programEnvironment(runtime));
+    const QString trace = QDir(shots.path()).filePath("trace.log");
     program.start(QStringLiteral(DURARODI_BIN_DIR "/durarodi"),
-                  {"--demo", "--screenshot", shots.path()});
+                  {"--demo", "--fast", "--trace", trace, "--screenshot", shots.path()});
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
     for (const char* name :
          {"main-restored.png", "main-maximised.png", "property-panel.png", "menu-window.png",
-          "menu-settings.png", "menu-info.png", "about.png", "prompt.png", "device-info.png"}) {
+          "menu-settings.png", "menu-info.png", "about.png", "prompt.png", "device-info.png",
+          "dialog-message.png", "dialog-open.png", "dialog-save.png", "dialog-colour.png"}) {
         const QImage picture(QDir(shots.path()).filePath(name));
         EXPECT_FALSE(picture.isNull()) << name;
     }
@@ -64,6 +66,30 @@ TEST(DemoMode, ScreenshotRunWritesThePicturesAndEnds) {
     const QImage maximised(QDir(shots.path()).filePath("main-maximised.png"));
     EXPECT_EQ(restored.size(), QSize(1000, 698));
     EXPECT_NE(maximised.size(), restored.size());
+
+    // The automatic connect went through the trace: the parameter block read first and the
+    // device information last, each at its first attempt.
+    QFile traced(trace);
+    ASSERT_TRUE(traced.open(QIODevice::ReadOnly));
+    QStringList outcomes;
+    for (const QByteArray& line : traced.readAll().split('\n')) {
+        if (line.contains(" outcome "))
+            outcomes << QString::fromLatin1(line.mid(line.indexOf(' ') + 1));
+    }
+    ASSERT_GE(outcomes.size(), 3) << outcomes.join('|').toStdString();
+    EXPECT_EQ(outcomes.first(), QStringLiteral("outcome 0x01 attempts 1 result 0"));
+    EXPECT_EQ(outcomes.last(), QStringLiteral("outcome 0x06 attempts 1 result 0"));
+}
+
+TEST(DemoMode, ATraceThatCannotBeWrittenEndsTheStart) {
+    QTemporaryDir runtime;
+    QProcess program;
+    program.setProcessEnvironment(programEnvironment(runtime));
+    program.start(QStringLiteral(DURARODI_BIN_DIR "/durarodi"),
+                  {"--trace", runtime.filePath("missing/trace.log")});
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitCode(), 2);
+    EXPECT_TRUE(program.readAllStandardError().contains("cannot write the trace"));
 }
 
 TEST(DemoMode, UnknownArgumentIsAUsageError) {
