@@ -74,9 +74,7 @@ int CDURarodiApp::run() {
     seedConfiguration(configPath, s.programDirectory);
     s.readConfiguration(configPath);
     if (!s.configProblem.empty())
-        std::fprintf(stderr,
-                     "durarodi: configuration not read, the defaults apply: %s
-                     ",
+        std::fprintf(stderr, "durarodi: configuration not read, the defaults apply: %s\n",
                      s.configProblem.c_str());
     if (options.fastLink)
         s.fastLink = 1;  // this run only; the configuration file keeps its own value
