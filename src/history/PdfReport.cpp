@@ -304,8 +304,9 @@ ReportOutcome savePdfReport(const std::string& typedPath, const ReportSource& so
         const std::vector<ReportOp> ops = buildPdfReport(source, rows);
         std::string error;
         if (!renderer.render(ops, writer, error)) {
+            // A renderer without a reason of its own could not hand its bytes to the file.
             outcome.status = ReportStatus::WriterError;
-            outcome.detail = error;
+            outcome.detail = error.empty() ? std::string(kWriteFileFailedText) : error;
             return outcome;
         }
         const SaveStatus saved = writer.commit();

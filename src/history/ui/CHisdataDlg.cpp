@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <mutex>
 
-#include "settings/DeviceAccess.h"
-#include "settings/ProgramSettings.h"
 #include "app/ui/CDURarodiDlg.h"
 #include "app/ui/CTitlebarDlg.h"
 #include "app/ui/CommandDispatcher.h"
@@ -21,11 +19,15 @@
 #include "app/ui/PanelTheme.h"
 #include "config/PropertyLines.h"
 #include "config/ui/CPropertyBarDlg.h"
+#include "history/PdfReport.h"
 #include "history/RecordFile.h"
 #include "history/TextExport.h"
 #include "history/ui/BusyWait.h"
 #include "history/ui/CProcessDlg.h"
+#include "history/ui/PdfReportRenderer.h"
 #include "platform/LocalTime.h"
+#include "settings/DeviceAccess.h"
+#include "settings/ProgramSettings.h"
 #include "views/ChartLayout.h"
 #include "views/TimeQuery.h"
 #include "views/WindowStatistics.h"
@@ -35,6 +37,7 @@
 #include "views/ui/DataListModel.h"
 #include "views/ui/HistoryChartWidget.h"
 #include "views/ui/HistoryIcons.h"
+#include "views/ui/PrintChoices.h"
 #include "views/ui/QtCanvas.h"
 #include "views/ui/SummaryTableWidget.h"
 #include "views/ui/UserChoices.h"
@@ -356,6 +359,26 @@ void CHisdataDlg::saveRecordSet() {
         showMessage(this, QString::fromUtf8(saveStatusText(outcome.status)));
 }
 
+void CHisdataDlg::savePdfReport() {
+    if (BusyWait::active() || !readyToSave())
+        return;
+    const QString chosen = printChoices().savePdf(this);
+    if (chosen.isEmpty())
+        return;
+    const std::string path = QFile::encodeName(chosen).toStdString();
+    // As with the text save, the busy wait keeps every writer of the store away meanwhile.
+    const DeviceParameterBlock params = settings().historyParams;
+    const std::vector<ChannelRowTexts> texts = channels_->rowTexts();
+    ReportOutcome outcome;
+    BusyWait::run([&] {
+        PdfReportRenderer renderer;
+        outcome = durarodi::savePdfReport(path, ReportSource{store_, params, texts, currentTime()},
+                                          renderer);
+    });
+    if (outcome.status != ReportStatus::Saved)
+        showMessage(this, QString::fromStdString(reportOutcomeText(outcome)));
+}
+
 void CHisdataDlg::onSaveClicked() {
     if (!readyToSave())
         return;
@@ -378,6 +401,8 @@ void CHisdataDlg::dispatchSaveCommand(int command) {
     }
     if (command == kSaveTextCommand)
         saveRecordSet();
+    else if (command == kSavePictureCommand)
+        savePdfReport();
 }
 
 // ---- query ------------------------------------------------------------------------------

@@ -57,6 +57,9 @@ public:
     // Command 1013: the "保存文本" dialog, then a text, CSV or record file. Nothing while
     // dataReady is 0.
     void saveRecordSet();
+    // Command 1014: the "保存图片" dialog, then the PDF report of the view window. Nothing while
+    // dataReady is 0.
+    void savePdfReport();
     // "查询": CQueryDataDlg, then the query.
     void runTimeQuery();
     // The query for a range the dialog accepted: view window, statistics, limits, data list
