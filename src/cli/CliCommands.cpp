@@ -11,6 +11,9 @@ int runInfo(const CliCommand& self, const Arguments& arguments);
 int runEmulate(const CliCommand& self, const Arguments& arguments);
 int runDownload(const CliCommand& self, const Arguments& arguments);
 int runExport(const CliCommand& self, const Arguments& arguments);
+#ifndef DURARODI_CLI_WITHOUT_QT
+int runReport(const CliCommand& self, const Arguments& arguments);
+#endif
 
 namespace {
 
@@ -62,6 +65,19 @@ const std::array kCommands{
                "Exit status 0 when written, 2 when IN.qd cannot be read or FILE written, 64 for\n"
                "bad arguments (also a start after the end).",
                runExport},
+#ifndef DURARODI_CLI_WITHOUT_QT
+    CliCommand{"report",
+               "IN.qd -o OUT.pdf [--from TIME] [--to TIME] [--channels N,N...] [--config FILE]",
+               "write the PDF report of a record file, as \"保存图片\" does",
+               "-o FILE       the PDF to write (\".pdf\" is added unless the name ends in it)\n"
+               "--from TIME   narrow to the rows from TIME on, \"YYYY-MM-DD hh:mm:ss\" local time\n"
+               "--to TIME     narrow to the rows up to TIME, as the history window's query does\n"
+               "--channels L  the channels to show, by number: --channels 2,8 (default: all)\n"
+               "--config FILE read this configuration file instead of the program's\n"
+               "Two channels a page. Exit status 0 when written, 2 when IN.qd cannot be read or\n"
+               "the PDF written, 64 for bad arguments (also a start after the end).",
+               runReport},
+#endif
 };
 
 }  // namespace

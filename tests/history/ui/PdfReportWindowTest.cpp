@@ -49,9 +49,8 @@ TEST_F(PdfReportWindowTest, SavePictureWritesAValidReportWithEmbeddedChineseText
     const std::string text = pdfText(path);
     for (const char* expected :
          {"打印时间：", "设备号：SN123456", "用户名：", "数据总数：500",
-          "曲线开始时间：2024-03-05 07:00:00", "曲线结束时间：2024-03-05 15:19:00",
-          "通道1,类型:", ",最大值:49.9,最小值:0.0,平均值:24.9", "通道3,类型:",
-          "2024-03-05 11:09:30"}) {
+          "曲线开始时间：2024-03-05 07:00:00", "曲线结束时间：2024-03-05 15:19:00", "通道1,类型:",
+          ",最大值:49.9,最小值:0.0,平均值:24.9", "通道3,类型:", "2024-03-05 11:09:30"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
 }
