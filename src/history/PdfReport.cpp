@@ -32,15 +32,6 @@ int characterCount(const std::string& text) {
     return count;
 }
 
-std::string printTimeText(int64_t seconds) {
-    std::tm f{};
-    const bool ok = splitLocalTime(seconds, f);
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", ok ? f.tm_year + 1900 : 0,
-                  ok ? f.tm_mon + 1 : 0, f.tm_mday, f.tm_hour, f.tm_min, f.tm_sec);
-    return text;
-}
-
 // start + (end - start) / 2 in whole seconds without overflow.
 int64_t halfway(int64_t start, int64_t end) {
     const auto difference = static_cast<uint64_t>(end) - static_cast<uint64_t>(start);
@@ -222,7 +213,7 @@ std::vector<ReportOp> ReportBuilder::build() {
 
     beginPage();
     add(ReportOp::Kind::SetTextPos, 10, kFirstTextY);
-    add(ReportOp::Kind::Show, 0, 0, "打印时间：" + printTimeText(s_.printedAt));
+    add(ReportOp::Kind::Show, 0, 0, "打印时间：" + printedAtText(s_.printedAt));
     add(ReportOp::Kind::ContinueText, 0, 0, "设备号：" + deviceNumberText(s_.params));
     add(ReportOp::Kind::ContinueText, 0, 0, "用户名：" + userNameText(s_.params));
     add(ReportOp::Kind::ContinueText, 0, 0,
@@ -254,6 +245,15 @@ std::vector<ReportOp> ReportBuilder::build() {
 }
 
 }  // namespace
+
+std::string printedAtText(int64_t seconds) {
+    std::tm f{};
+    const bool ok = splitLocalTime(seconds, f);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", ok ? f.tm_year + 1900 : 0,
+                  ok ? f.tm_mon + 1 : 0, f.tm_mday, f.tm_hour, f.tm_min, f.tm_sec);
+    return text;
+}
 
 std::vector<ReportOp> buildPdfReport(const ReportSource& source, ReportCurveRows rows) {
     if (!hasDataToSave(source.store) ||

@@ -80,6 +80,10 @@ enum class ReportCurveRows { Reduced, EveryRow };
 std::vector<ReportOp> buildPdfReport(const ReportSource& source,
                                      ReportCurveRows rows = ReportCurveRows::Reduced);
 
+// "%04d-%02d-%02d %02d:%02d:%02d" of a local time: the "打印时间" line of the report and of the
+// printed pages.
+std::string printedAtText(int64_t seconds);
+
 // Number of BeginPage operations.
 int reportPageCount(const std::vector<ReportOp>& ops);
 
