@@ -39,6 +39,8 @@
 #include "views/ui/HistoryIcons.h"
 #include "views/ui/PrintChoices.h"
 #include "views/ui/QtCanvas.h"
+#include "views/ui/RecordPrinter.h"
+#include "views/ui/SongFont.h"
 #include "views/ui/SummaryTableWidget.h"
 #include "views/ui/UserChoices.h"
 
@@ -147,6 +149,7 @@ CHisdataDlg::CHisdataDlg(QWidget* parent) : QWidget(parent) {
     });
     connect(panel_, &ChartPanel::queryClicked, this, &CHisdataDlg::runTimeQuery);
     connect(panel_, &ChartPanel::saveClicked, this, &CHisdataDlg::onSaveClicked);
+    connect(panel_, &ChartPanel::printClicked, this, &CHisdataDlg::printRecords);
 
     buildDataListColumns();
     showPage(0);
@@ -370,6 +373,7 @@ void CHisdataDlg::savePdfReport() {
     const DeviceParameterBlock params = settings().historyParams;
     const std::vector<ChannelRowTexts> texts = channels_->rowTexts();
     ReportOutcome outcome;
+    registerSongFont();  // here, on the UI thread, before the report's thread paints
     BusyWait::run([&] {
         PdfReportRenderer renderer;
         outcome = durarodi::savePdfReport(path, ReportSource{store_, params, texts, currentTime()},
@@ -377,6 +381,11 @@ void CHisdataDlg::savePdfReport() {
     });
     if (outcome.status != ReportStatus::Saved)
         showMessage(this, QString::fromStdString(reportOutcomeText(outcome)));
+}
+
+void CHisdataDlg::printRecords() {
+    RecordPrinter(this, store_)
+        .printRecords(dataReady_.load() == 1, settings().historyParams, channels_->rowTexts());
 }
 
 void CHisdataDlg::onSaveClicked() {

@@ -2,6 +2,10 @@
 #include "views/ui/PrintChoices.h"
 
 #include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "views/ui/CPrintDlg.h"
 
 namespace durarodi {
 namespace {
@@ -19,8 +23,27 @@ QString choosePdfFile(QWidget* parent) {
     return dialog.selectedFiles().first();
 }
 
+std::optional<PrintOptions> askPrintOptions(QWidget* parent, int64_t start, int64_t end,
+                                            int channelCount) {
+    CPrintDlg dialog(parent);
+    dialog.setRange(start, end, channelCount);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.options();
+}
+
+bool setUpPrinter(QWidget* parent, QPrinter& printer, int dataPages) {
+    QPrintDialog dialog(&printer, parent);
+    if (dataPages > 0) {
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        dialog.setMinMax(1, dataPages);
+    }
+    return dialog.exec() == QDialog::Accepted;
+}
+
 PrintChoices defaults() {
-    return {choosePdfFile};
+    return {choosePdfFile, askPrintOptions, setUpPrinter};
 }
 
 }  // namespace
