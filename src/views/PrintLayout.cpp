@@ -34,6 +34,18 @@ const char* printJobTitle(PrintJobKind kind) {
     return "";
 }
 
+const char* printJobResultText(PrintJobResult result) {
+    switch (result) {
+        case PrintJobResult::Done:
+            return kPrintDoneText;
+        case PrintJobResult::NoPrinter:
+            return kNoPrinterText;
+        case PrintJobResult::Aborted:
+            break;
+    }
+    return kPrintAbortedText;
+}
+
 bool hasDataToPrint(const HistoryStore& store) {
     return store.channelCount > 0 && store.sampleCount > 0;
 }

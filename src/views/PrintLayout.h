@@ -95,6 +95,11 @@ struct PrintContent {
 // picture); EveryRow draws every row (the plain way, for comparison).
 enum class PrintCurveRows { Reduced, EveryRow };
 
+enum class PrintJobResult { Done, NoPrinter, Aborted };
+
+// The message of a job's end: "打印完毕", "请检查是否安装打印机", or the aborted job's text.
+const char* printJobResultText(PrintJobResult result);
+
 // The job: for Curve and CurveAndData the curve page (one chart per visible channel, two a page,
 // when `separate`; else all channels in one chart), then for Data and CurveAndData the data pages
 // fromPage..toPage (cut to 1..dataPageCount). False when a new page could not be started (the

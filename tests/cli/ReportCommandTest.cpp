@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "cli/CliProcess.h"
-#include "history/HistoryFixtures.h"
-#include "history/RecordFile.h"
-#include "platform/LocalTime.h"
+#include "cli/SampleRecordFile.h"
 #include "support/PdfTools.h"
 
 namespace durarodi {
@@ -25,28 +23,14 @@ using testing::runTool;
 using testing_support::CliResult;
 using testing_support::runCli;
 
-int64_t rowTime(int r) {
-    return makeLocalTime(2024, 3, 5, 7, 0, 0) + 60 * r;
-}
-
-// Three channels (通道1, 通道3, 通道4), 200 rows a minute apart: row r reads r/10, 50 - r/10
-// and 20.
+// Three channels (通道1, 通道3, 通道4), 200 rows a minute apart.
 class ReportCommand : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string pattern = ::testing::TempDir() + "/cli-report-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir = pattern;
-        const DeviceParameterBlock params = testing::makeParams({0, 2, 3}, 60, 200);
-        HistoryStore store;
-        store.loadChannels(params);
-        ASSERT_TRUE(store.prepareRows(200));
-        for (int r = 0; r < 200; ++r) {
-            const double values[3] = {r / 10.0, 50 - r / 10.0, 20};
-            store.appendRow(rowTime(r), values, 3);
-        }
-        store.finishStatistics();
-        ASSERT_EQ(saveRecordFile(source(), store, params), SaveStatus::Saved);
+        testing_support::writeSampleRecordFile(source(), 200);
     }
     void TearDown() override { fs::remove_all(dir); }
 

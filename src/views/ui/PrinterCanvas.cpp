@@ -29,18 +29,6 @@ bool PrinterCanvas::newPage() {
     return printer_.newPage();
 }
 
-const char* printJobResultText(PrintJobResult result) {
-    switch (result) {
-        case PrintJobResult::Done:
-            return kPrintDoneText;
-        case PrintJobResult::NoPrinter:
-            return kNoPrinterText;
-        case PrintJobResult::Aborted:
-            break;
-    }
-    return kPrintAbortedText;
-}
-
 PrintJobResult printOnPrinter(QPrinter& printer, const PrintContent& content, PrintJobKind kind,
                               bool separate, int fromPage, int toPage, PrintCurveRows curveRows) {
     registerSongFont();

@@ -26,11 +26,6 @@ private:
     PageMetrics metrics_;
 };
 
-enum class PrintJobResult { Done, NoPrinter, Aborted };
-
-// The message of a job's end: "打印完毕", "请检查是否安装打印机", or the aborted job's text.
-const char* printJobResultText(PrintJobResult result);
-
 // Prints a job on a configured printer: names the document after the job, begins painting
 // (NoPrinter when the printer cannot be opened), draws the pages (fromPage..toPage of the data
 // pages; 0, 0 for all) and ends the document; a page that cannot be started aborts the job
