@@ -73,7 +73,7 @@ public:
 
 private:
     void stroke() {
-        QPen pen(QBrush(Qt::black), width_, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        QPen pen(QBrush(Qt::black), width_, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
         if (dashOn_ > 0 || dashOff_ > 0) {
             // Qt measures dashes in pen widths.
             const double unit = width_ > 0 ? width_ : 1;
