@@ -11,6 +11,10 @@ int runInfo(const CliCommand& self, const Arguments& arguments);
 int runEmulate(const CliCommand& self, const Arguments& arguments);
 int runDownload(const CliCommand& self, const Arguments& arguments);
 int runExport(const CliCommand& self, const Arguments& arguments);
+int runConfigure(const CliCommand& self, const Arguments& arguments);
+int runClock(const CliCommand& self, const Arguments& arguments);
+int runSms(const CliCommand& self, const Arguments& arguments);
+int runRealtime(const CliCommand& self, const Arguments& arguments);
 #ifndef DURARODI_CLI_WITHOUT_QT
 int runReport(const CliCommand& self, const Arguments& arguments);
 int runPrint(const CliCommand& self, const Arguments& arguments);
@@ -66,6 +70,57 @@ const std::array kCommands{
                "Exit status 0 when written, 2 when IN.qd cannot be read or FILE written, 64 for\n"
                "bad arguments (also a start after the end).",
                runExport},
+    CliCommand{"configure",
+               "(--port N | --device PATH) [--config FILE] [--user-name TEXT] [--title TEXT]\n"
+               "       [--refresh fast|sync] [--interval hh:mm:ss] [--mode manual|auto]\n"
+               "       [--start now|TIME] [--stop full|fifo|TIME|count:N]\n"
+               "       [--alarm CH:LOWER:UPPER:on|off]...",
+               "configure the logger and restart its recording, as the start-recording wizard does",
+               "Starts from what the wizard shows for the connected logger (start and stop times\n"
+               "at the PC's time now), changes what the options name, runs the wizard's checks,\n"
+               "writes the six groups, applies the settings, reconnects and prints the new\n"
+               "properties as `info` does.\n"
+               "--user-name, --title  at most 15 characters each\n"
+               "--refresh     display refresh; sync lifts a shorter interval to 00:00:10\n"
+               "--interval    record interval, 00:00:00 to 23:59:59\n"
+               "--mode        record mode; --start and --stop apply in automatic mode\n"
+               "--start       now, or a timed start \"YYYY-MM-DD hh:mm:ss\" (local time)\n"
+               "--stop        full (memory full), fifo (first in, first out), count:N (after N\n"
+               "              records, N <= 65535) or a timed stop \"YYYY-MM-DD hh:mm:ss\"\n"
+               "--alarm       limits and alarm switch of channel CH (1..8, a channel that is on);\n"
+               "              channels not named keep their values\n"
+               "The temperature type sent is the configuration's Temperature_Type.\n"
+               "Exit status 0 when configured, 64 when an option or a check refuses the input\n"
+               "(nothing is written), 2 when the logger fails (the message names the group).",
+               runConfigure},
+    CliCommand{"clock", "(--port N | --device PATH) [--config FILE]",
+               "set the logger's clock to the PC's local time and apply it",
+               "Exit status 0 when set and applied, 2 when the logger fails.", runClock},
+    CliCommand{"sms",
+               "(--port N | --device PATH) [--config FILE] [--numbers A,B,C] [--interval MINUTES]",
+               "read, or configure, the alarm SMS numbers and interval",
+               "Without options prints the three numbers and the interval in minutes.\n"
+               "--numbers A,B,C  up to three numbers (11 digits beginning with 1); an empty entry\n"
+               "              keeps its place empty: 13800138000,,13912345678\n"
+               "--interval MINUTES  also write the alarm interval, 1 to 1439 minutes\n"
+               "Exit status 0 on success, 64 when the numbers or minutes are refused (nothing is\n"
+               "written), 2 when the logger fails.",
+               runSms},
+    CliCommand{
+        "realtime", "(--port N | --device PATH) [--interval SECONDS] [--count N] [--config FILE]",
+        "connect to a logger and print its live readings as the real-time window takes them",
+        "Prints a header line, then one line per reading: the PC time, one value per\n"
+        "recorded channel (\"ERR\" when it has none) and the logger's record count. A\n"
+        "reading that fails prints ERR for every channel and no record count; polling goes\n"
+        "on. The first reading is taken at once, then one every interval.\n"
+        "--interval S  seconds between readings (default: Real_Interval of the configuration)\n"
+        "--count N     stop after N readings (default: until Ctrl+C or SIGTERM)\n"
+        "--port N      the logger on COM N (numbered as `ports` shows)\n"
+        "--device PATH the logger on this serial device\n"
+        "--config FILE read this configuration file instead of the program's\n"
+        "Ctrl+C or SIGTERM stops after the reading in progress, with exit status 0.\n"
+        "Exit status 2 when the logger could not be reached.",
+        runRealtime},
 #ifndef DURARODI_CLI_WITHOUT_QT
     CliCommand{"report",
                "IN.qd -o OUT.pdf [--from TIME] [--to TIME] [--channels N,N...] [--config FILE]",

@@ -1,14 +1,19 @@
 // Option parsing, usage errors and configuration loading for the subcommands.
 #include "cli/CliSupport.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <charconv>
 #include <climits>
 #include <cstdio>
+#include <ctime>
+#include <thread>
 
-#include "settings/ProgramSettings.h"
 #include "platform/PortMap.h"
+#include "settings/ProgramSettings.h"
 
 namespace durarodi {
 
@@ -100,8 +105,12 @@ std::string executableDirectory() {
 }
 
 void loadConfiguration(const std::string& overridePath) {
-    settings().readConfiguration(overridePath.empty() ? configurationPath(executableDirectory())
-                                                      : overridePath);
+    ProgramSettings& s = settings();
+    s.readConfiguration(overridePath.empty() ? configurationPath(executableDirectory())
+                                             : overridePath);
+    if (!s.configProblem.empty())
+        std::fprintf(stderr, "durarodi-cli: configuration not read, the defaults apply: %s\n",
+                     s.configProblem.c_str());
 }
 
 int chosenPort(const Options& options, std::string& error) {
@@ -142,6 +151,26 @@ sigset_t blockStopSignals() {
     sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     return stopSignals;
+}
+
+int runUntilDoneOrSignalled(const std::function<void()>& work, const std::function<void()>& stop) {
+    const sigset_t stopSignals = blockStopSignals();
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        work();
+        finished.store(true);
+    });
+    int received = 0;
+    const timespec poll{0, 50'000'000};
+    while (!finished.load()) {
+        const int number = sigtimedwait(&stopSignals, nullptr, &poll);
+        if (number > 0 && received == 0)
+            received = number;
+        if (received != 0)
+            stop();
+    }
+    worker.join();
+    return received;
 }
 
 }  // namespace durarodi

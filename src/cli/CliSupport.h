@@ -2,6 +2,7 @@
 #pragma once
 
 #include <csignal>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,9 @@ namespace durarodi {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 2;  // a device or file failure
 inline constexpr int kExitUsage = 64;   // bad arguments
+// Exit status of a command stopped by a signal: 128 + the signal's number, as shells report a
+// process that a signal ended (130 for Ctrl+C).
+inline constexpr int kExitSignalBase = 128;
 
 struct OptionDefinition {
     std::string_view name;  // without the leading "--"
@@ -50,6 +54,12 @@ int resolveChosenPort(int chosen, const Options& options, const char* failureTex
 // mask) and returns that set, for sigwait/sigtimedwait: a long-running subcommand takes its stop
 // request in one place instead of in a handler.
 sigset_t blockStopSignals();
+
+// Runs `work` on a thread of its own while this thread waits for SIGINT, SIGTERM or SIGHUP (blocked
+// first, so the work's thread never receives them). Once a signal has come, `stop` is called at
+// once and then every 50 ms until the work has ended (so it can also stop what the work starts
+// after the first call). Returns the first signal received, 0 for none. The signals stay blocked.
+int runUntilDoneOrSignalled(const std::function<void()>& work, const std::function<void()>& stop);
 
 // The directory of the running executable ("." when it cannot be found).
 std::string executableDirectory();

@@ -1,15 +1,9 @@
 // `download`: connects to a logger, downloads its history as the download button does, and
 // writes it to a record file, a CSV or a text export.
-#include <pthread.h>
-#include <signal.h>
-
 #include <atomic>
 #include <cstdio>
-#include <ctime>
 #include <string>
-#include <thread>
 
-#include "settings/ProgramSettings.h"
 #include "cli/CliCommand.h"
 #include "cli/CliSupport.h"
 #include "cli/ObservedLink.h"
@@ -21,16 +15,13 @@
 #include "device/Transaction.h"
 #include "history/HistoryDownload.h"
 #include "history/HistoryStore.h"
+#include "settings/ProgramSettings.h"
 
 namespace durarodi {
 
 namespace {
 
 constexpr const char* kConnectFailed = "设备联机失败，请检查通信情况";
-// Exit status of a download stopped by a signal: 128 + the signal's number, as shells report a
-// process that a signal ended (130 for Ctrl+C).
-constexpr int kExitSignalBase = 128;
-
 
 // The progress dialog's texts, one line each on stderr. Called on the download thread.
 class ProgressLines : public DownloadObserver {
@@ -68,7 +59,6 @@ struct DownloadRun {
     Outcome outcome = Outcome::ConnectFailed;
     DownloadResult result = DownloadResult::Failed;
     int blockCount = 0;
-    std::atomic<bool> finished{false};
 
     // The connect sequence fills deviceParams, as the program does before it enables the
     // download button; then the button's steps: copy to historyParams, empty the store, load
@@ -88,7 +78,6 @@ struct DownloadRun {
                 result == DownloadResult::Succeeded || result == DownloadResult::BlockCountZero;
             outcome = complete ? Outcome::Downloaded : Outcome::DownloadFailed;
         }
-        finished.store(true);
     }
 };
 
@@ -103,29 +92,6 @@ std::string downloadFailureReason(const DownloadRun& run, const DeviceParameterB
         return "not enough memory for " + std::to_string(capacityOf(params)) + " rows";
     return "block " + std::to_string(run.progress.done() + 1) + " of " +
            std::to_string(run.blockCount) + ": " + connectFailureReason(run.link, attemptLimit);
-}
-
-// Runs the download on a thread of its own while this thread waits for SIGINT, SIGTERM or
-// SIGHUP (blocked first, so the download thread never receives them). A signal cancels as the
-// progress dialog's cancel button does and keeps aborting every transaction started after it
-// until the thread ends. Returns the signal received, 0 for none. The signals stay blocked
-// afterwards, so writing the file is not interrupted halfway.
-int runUntilDoneOrSignalled(DownloadRun& run) {
-    const sigset_t stopSignals = blockStopSignals();
-
-    run.flags.downloadRunning.store(1);
-    std::thread worker([&run] { run(); });
-    int received = 0;
-    const timespec poll{0, 50'000'000};
-    while (!run.finished.load()) {
-        const int number = sigtimedwait(&stopSignals, nullptr, &poll);
-        if (number > 0 && received == 0)
-            received = number;
-        if (received != 0)
-            requestCancel(run.flags, run.transactor);
-    }
-    worker.join();
-    return received;
 }
 
 }  // namespace
@@ -151,11 +117,11 @@ int runDownload(const CliCommand& self, const Arguments& arguments) {
     port = resolveChosenPort(port, options, kConnectFailed);
     if (port == 0)
         return kExitFailure;
-    const std::string directoryProblem = outputDirectoryProblem(output);
-    if (!directoryProblem.empty()) {
-        std::fprintf(stderr, "%s\n%s\n", kCreateFileFailedText, directoryProblem.c_str());
+    // The output is created (unnamed, invisible until complete) before the logger is asked, so
+    // an unwritable target fails at once, not after the download.
+    AtomicFileWriter writer(output);
+    if (!openOutputFile(writer))
         return kExitFailure;
-    }
     ProgramSettings& s = settings();
     s.portNumber = port;
 
@@ -163,7 +129,12 @@ int runDownload(const CliCommand& self, const Arguments& arguments) {
     ObservedLink link(portObject());
     Transactor transactor(link, steadyClock(), [] { return settings().lineSettings(); });
     DownloadRun run(transactor, link);
-    const int stopSignal = runUntilDoneOrSignalled(run);
+    // A signal cancels as the progress dialog's cancel button does, and keeps aborting every
+    // transaction started after it until the download has ended. The signals stay blocked
+    // afterwards, so writing the file is not interrupted halfway.
+    run.flags.downloadRunning.store(1);
+    const int stopSignal = runUntilDoneOrSignalled(
+        [&run] { run(); }, [&run] { requestCancel(run.flags, run.transactor); });
     // A stop signal that came before the thread ended cancels: no file, and no failure message,
     // as the progress dialog's cancel shows none.
     if (stopSignal != 0)
@@ -185,7 +156,7 @@ int runDownload(const CliCommand& self, const Arguments& arguments) {
     // The end of a download shows all rows (the summary table's reset of the view window).
     run.store.viewFirst = 0;
     run.store.viewLast = run.store.sampleCount > 0 ? run.store.sampleCount - 1 : 0;
-    return writeRecordSetFile(output, format, run.store, s.historyParams,
+    return writeRecordSetFile(writer, format, run.store, s.historyParams,
                               StatisticsFill::ZeroWhenNoValid);
 }
 

@@ -1,5 +1,6 @@
 // `export`: reads a record file and writes it again as a record file, a CSV or a text export,
 // optionally narrowed to a time range as the history window's query narrows it.
+#include <atomic>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -13,6 +14,30 @@
 #include "history/RecordFile.h"
 
 namespace durarodi {
+
+namespace {
+
+// Reads the record file, narrows it to the range, and writes it into the opened writer.
+int exportRecordFile(const std::string& input, AtomicFileWriter& writer, ExportFormat format,
+                     std::optional<int64_t> from, std::optional<int64_t> to) {
+    HistoryStore store;
+    DeviceParameterBlock params{};
+    if (const int status = openRecordFileForCli(input, store, params); status != kExitOk)
+        return status;
+
+    // A range narrows the view window as the query does, which needs rows; a missing end is the
+    // query dialog's preset, the time of the first or last row of the window.
+    bool narrowed = false;
+    if (const char* refusal = narrowToQuery(store, from, to, narrowed)) {
+        std::fprintf(stderr, "%s\n", refusal);
+        return kExitUsage;
+    }
+    const StatisticsFill fill =
+        narrowed ? StatisticsFill::EmptyWhenNoValid : StatisticsFill::ZeroWhenNoValid;
+    return writeRecordSetFile(writer, format, store, params, fill);
+}
+
+}  // namespace
 
 int runExport(const CliCommand& self, const Arguments& arguments) {
     Arguments rest = withLongOutputOption(arguments);
@@ -35,21 +60,22 @@ int runExport(const CliCommand& self, const Arguments& arguments) {
     lastOption(options, "config", config);
     loadConfiguration(config);  // the unit table's texts
 
-    HistoryStore store;
-    DeviceParameterBlock params{};
-    if (const int status = openRecordFileForCli(input, store, params); status != kExitOk)
-        return status;
-
-    // A range narrows the view window as the query does; a missing end is the query dialog's
-    // preset, the time of the first or last row of the window.
-    bool narrowed = false;
-    if (const char* refusal = narrowToQuery(store, from, to, narrowed)) {
-        std::fprintf(stderr, "%s\n", refusal);
+    if (!hasRecordFileExtension(input)) {
+        std::fprintf(stderr, "%s\n%s\n", openStatusText(OpenStatus::WrongExtension), input.c_str());
         return kExitUsage;
     }
-    const StatisticsFill fill =
-        narrowed ? StatisticsFill::EmptyWhenNoValid : StatisticsFill::ZeroWhenNoValid;
-    return writeRecordSetFile(output, format, store, params, fill);
+    // The output is created first (unnamed until complete), so an unwritable target fails before
+    // a large record file has been read; a stop signal leaves nothing behind.
+    AtomicFileWriter writer(output);
+    if (!openOutputFile(writer))
+        return kExitFailure;
+    std::atomic<bool> stop{false};
+    writer.setStopFlag(&stop);
+    int result = kExitFailure;
+    const int stopSignal =
+        runUntilDoneOrSignalled([&] { result = exportRecordFile(input, writer, format, from, to); },
+                                [&] { stop.store(true); });
+    return stopSignal != 0 ? kExitSignalBase + stopSignal : result;
 }
 
 }  // namespace durarodi

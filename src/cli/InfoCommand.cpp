@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "settings/ProgramSettings.h"
 #include "cli/CliCommand.h"
 #include "cli/CliSupport.h"
 #include "cli/ObservedLink.h"
@@ -12,13 +11,13 @@
 #include "device/Clock.h"
 #include "device/PortObject.h"
 #include "device/Transaction.h"
+#include "settings/ProgramSettings.h"
 
 namespace durarodi {
 
 namespace {
 
 constexpr const char* kConnectFailed = "设备联机失败，请检查通信情况";
-
 
 }  // namespace
 

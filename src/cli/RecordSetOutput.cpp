@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "settings/ProgramSettings.h"
 #include "cli/CliSupport.h"
 #include "history/AtomicFileWriter.h"
 #include "history/RecordFile.h"
 #include "platform/LocalTime.h"
+#include "settings/ProgramSettings.h"
 
 namespace durarodi {
 
@@ -50,35 +50,48 @@ bool outputOption(const Options& options, std::string& path, ExportFormat& forma
     return true;
 }
 
-std::string outputDirectoryProblem(const std::string& path) {
+namespace {
+
+std::string directoryOf(const std::string& path) {
     const size_t slash = path.rfind('/');
-    const std::string directory =
-        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    if (::access(directory.c_str(), W_OK | X_OK) != 0)
-        return "cannot create files in " + directory + ": " + std::strerror(errno);
-    return {};
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
 }
 
-int writeRecordSetFile(const std::string& path, ExportFormat format, const HistoryStore& store,
+}  // namespace
+
+bool openOutputFile(AtomicFileWriter& writer) {
+    if (writer.open())
+        return true;
+    std::fprintf(stderr, "%s\ncannot create files in %s: %s\n", kCreateFileFailedText,
+                 directoryOf(writer.path()).c_str(), writer.reason().c_str());
+    return false;
+}
+
+int writeRecordSetFile(AtomicFileWriter& writer, ExportFormat format, const HistoryStore& store,
                        const DeviceParameterBlock& params, StatisticsFill fill) {
-    SaveStatus status;
+    bool written;
     if (format == ExportFormat::RecordFile) {
         // The record file can hold an empty record set, which the history window's save menu
         // refuses: a download of a logger without records still leaves its file.
-        status = saveRecordFile(path, store, params);
+        written = writeRecordFile(writer, store, params);
     } else {
+        if (!hasDataToSave(store)) {
+            std::fprintf(stderr, "%s\n%s not written: no channel or no row to export\n",
+                         kNothingToSaveText, writer.path().c_str());
+            return kExitFailure;
+        }
         const std::vector<ChannelRowTexts> texts = channelTableTexts(store, settings().units, fill);
         const ExportSource source{store, params, texts, currentTime()};
-        status = saveHistory(path, static_cast<int>(format), source).status;
+        written = writeTextExport(writer, format, source);
     }
+    const SaveStatus status = written ? writer.commit() : SaveStatus::WriteFailed;
     if (status == SaveStatus::Saved)
         return kExitOk;
-    std::string reason = outputDirectoryProblem(path);
-    if (reason.empty())
-        reason = "cannot write " + path;
-    if (status == SaveStatus::NothingToSave)
-        reason = path + " not written: no channel or no row to export";
-    std::fprintf(stderr, "%s\n%s\n", saveStatusText(status), reason.c_str());
+    const std::string reason =
+        writer.reason().empty() ? "the record set cannot be written" : writer.reason();
+    std::fprintf(stderr, "%s\ncannot %s %s: %s\n", saveStatusText(status),
+                 status == SaveStatus::CreateFailed ? "create" : "write", writer.path().c_str(),
+                 reason.c_str());
     return kExitFailure;
 }
 

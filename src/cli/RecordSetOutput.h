@@ -8,6 +8,7 @@
 #include "cli/CliCommand.h"
 #include "cli/CliSupport.h"
 #include "config/DeviceParameterBlock.h"
+#include "history/AtomicFileWriter.h"
 #include "history/ChannelTexts.h"
 #include "history/HistoryStore.h"
 #include "history/TextExport.h"
@@ -27,16 +28,17 @@ std::optional<ExportFormat> outputFormatOf(const std::string& path);
 bool outputOption(const Options& options, std::string& path, ExportFormat& format,
                   std::string& error);
 
-// Why no file could be created at `path` ("" when its directory exists and is writable). Checked
-// before a download, which may take minutes, so an unusable path is found at once.
-std::string outputDirectoryProblem(const std::string& path);
+// Creates the output's temporary (AtomicFileWriter::open) before the work that fills it, so an
+// unusable path is found at once. On failure prints "创建文件失败" and the system's reason on
+// stderr and returns false.
+bool openOutputFile(AtomicFileWriter& writer);
 
-// Writes the record set to `path` in `format`. A record file holds the whole record set (also one
-// without rows or channels); the text and CSV exports hold the view window with the channel
-// table's texts made with `fill`, and need a channel and a row. The file appears only complete
-// (written beside it and renamed). On failure the save message and the path go to stderr.
-// Returns kExitOk or kExitFailure.
-int writeRecordSetFile(const std::string& path, ExportFormat format, const HistoryStore& store,
+// Writes the record set into an opened writer in `format` and commits it. A record file holds the
+// whole record set (also one without rows or channels); the text and CSV exports hold the view
+// window with the channel table's texts made with `fill`, and need a channel and a row. The file
+// appears only complete; on failure nothing is left and the save message and the system's
+// reason go to stderr. Returns kExitOk or kExitFailure.
+int writeRecordSetFile(AtomicFileWriter& writer, ExportFormat format, const HistoryStore& store,
                        const DeviceParameterBlock& params, StatisticsFill fill);
 
 }  // namespace durarodi

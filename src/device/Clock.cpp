@@ -1,4 +1,4 @@
-// The real clock of the protocol's sleeps.
+// The real clock of the protocol's waits.
 #include "device/Clock.h"
 
 #include <chrono>
@@ -13,6 +13,10 @@ public:
     void sleepMs(int milliseconds) override {
         if (milliseconds > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+
+    bool waitMs(int milliseconds, const TransferFlag& flag) override {
+        return flag.waitWhileSet(milliseconds);
     }
 };
 

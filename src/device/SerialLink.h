@@ -1,8 +1,9 @@
 // What a transaction needs of a serial port: open, poll, read queued bytes, write, close.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
+
+#include "device/TransferFlag.h"
 
 namespace durarodi {
 
@@ -21,8 +22,9 @@ public:
     virtual int write(const uint8_t* bytes, int length) = 0;
     virtual void close() = 0;
 
-    // Set to 1 by every transaction at its start; any thread clears it to abort the running one.
-    std::atomic<int> transferEnabled{1};
+    // Set to 1 by every transaction at its start; any thread clears it to abort the running one,
+    // which also wakes the transaction from whatever wait it is in.
+    TransferFlag transferEnabled{1};
 };
 
 }  // namespace durarodi

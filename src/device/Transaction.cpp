@@ -22,6 +22,8 @@ struct Poller {
     size_t received = 0;
 
     bool enabled() const { return link.transferEnabled.load() != 0; }
+    // A pause between polls; cut short when the transfer is aborted.
+    void pause(int milliseconds) { clock.waitMs(milliseconds, link.transferEnabled); }
 
     // Reads at most `limit` queued bytes after what was received. Returns the count read; a
     // poll that finds bytes but cannot read any counts as empty, so a link that keeps
@@ -51,10 +53,10 @@ struct Poller {
             const size_t limit = perReadLimit > received ? perReadLimit - received : 0;
             if (readSome(limit) > 0) {
                 if (received < target)
-                    clock.sleepMs(kPieceWaitMs);
+                    pause(kPieceWaitMs);
             } else {
                 ++emptyPolls;
-                clock.sleepMs(kEmptyPollWaitMs);
+                pause(kEmptyPollWaitMs);
             }
         }
     }
@@ -72,8 +74,8 @@ bool fixedAttempt(SerialLink& link, Clock& clock, std::span<const uint8_t> reque
         link.close();
         return false;
     }
-    clock.sleepMs(kFirstWaitMs);
     Poller poller{link, clock, response, attemptLimit};
+    poller.pause(kFirstWaitMs);
     poller.pollUntil(response.size(), response.size());
     link.close();
     return poller.received == response.size() && checkResponse(response, request[2]);
@@ -88,8 +90,8 @@ bool blockAttempt(SerialLink& link, Clock& clock, int firstWaitMs, std::span<con
         link.close();
         return false;
     }
-    clock.sleepMs(firstWaitMs);
     Poller poller{link, clock, buffer, attemptLimit};
+    poller.pause(firstWaitMs);
     // The header poll may take more than the header in one read, up to the buffer's end.
     poller.pollUntil(kHeaderLength, buffer.size());
     if (poller.received < kHeaderLength || !poller.enabled()) {
@@ -101,7 +103,7 @@ bool blockAttempt(SerialLink& link, Clock& clock, int firstWaitMs, std::span<con
         link.close();
         return false;
     }
-    clock.sleepMs(kPieceWaitMs);
+    poller.pause(kPieceWaitMs);
     poller.pollUntil(total, total);
     link.close();
     return poller.received >= total && checkResponse(buffer.first(total), request[2]);

@@ -36,6 +36,9 @@ inline constexpr int kEmptyPollWaitMs = 100;  // after a poll that found nothing
 
 // Runs transactions on one serial link. Only one transaction runs at a time: each call holds the
 // transactor's lock for its whole length, so callers on different threads take turns.
+// Every wait of a transaction (the first wait, the pause after a piece, the pause after an empty
+// poll) is the clock's waitMs on the link's transfer flag: abort() ends a transaction at once,
+// whatever first wait it was given.
 class Transactor {
 public:
     using LineSource = std::function<LineSettings()>;
@@ -52,8 +55,8 @@ public:
     int blockTransaction(int firstWaitMs, std::span<const uint8_t> request,
                          std::span<uint8_t> buffer);
 
-    // Clears the link's transfer-enabled flag: the running transaction ends with -3 at its next
-    // check. Safe from any thread.
+    // Clears the link's transfer-enabled flag: the running transaction wakes from its wait and
+    // ends with -3. Safe from any thread.
     void abort();
 
     SerialLink& link() { return link_; }

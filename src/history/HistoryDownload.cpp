@@ -1,6 +1,7 @@
 // The download worker's logic: read the block count, then every block, decoding as it comes.
 #include "history/HistoryDownload.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -15,6 +16,15 @@ constexpr size_t kBlockCountResponseSize = 9;
 constexpr size_t kBlockRequestSize = 9;
 
 }  // namespace
+
+int64_t rowsInBlocks(int blockCount, int channelCount) {
+    // Records lie between byte 7 and the checksum (L - 3) of a frame of at most
+    // kHistoryBlockCapacity bytes; a record whose time fits is stored even when its values are
+    // cut short by the end of the block.
+    const int64_t area = kHistoryBlockCapacity - 10;
+    const int64_t record = 6 + 2 * static_cast<int64_t>(std::clamp(channelCount, 0, kMaxChannels));
+    return std::max(blockCount, 0) * ((area + record - 1) / record);
+}
 
 std::string progressText(int done, int total) {
     if (done >= total)
@@ -35,10 +45,15 @@ HistoryDownload::HistoryDownload(Transactor& transactor, HistoryStore& store, Do
 DownloadResult HistoryDownload::giveUp(bool cancelled) {
     // The window may be painting: empty the store under its lock.
     store_.clearStore(true);
-    if (cancelled)
-        return DownloadResult::Cancelled;
-    observer_.downloadFailed();
-    return DownloadResult::Failed;
+    return stopped(cancelled);
+}
+
+// A download stopped without the user's cancel (a file opened meanwhile) is a failed download
+// for the window, which then says so; the user's own cancel is quiet.
+DownloadResult HistoryDownload::stopped(bool cancelled) {
+    if (!cancelled || flags_.userCancelled.load() == 0)
+        observer_.downloadFailed();
+    return cancelled ? DownloadResult::Cancelled : DownloadResult::Failed;
 }
 
 DownloadResult HistoryDownload::downloadHistory(const DeviceParameterBlock& historyParams,
@@ -51,11 +66,9 @@ DownloadResult HistoryDownload::downloadHistory(const DeviceParameterBlock& hist
     std::array<uint8_t, kBlockCountResponseSize> response{};
     const bool answered = sendCommand(transactor_, Command::ReadHistoryBlockCount, {}, response);
     if (flags_.downloadRunning.load() == 0)
-        return DownloadResult::Cancelled;  // an abort also fails the transaction in flight
-    if (!answered) {
-        observer_.downloadFailed();
-        return DownloadResult::Failed;
-    }
+        return stopped(true);  // an abort also fails the transaction in flight
+    if (!answered)
+        return stopped(false);
     blockCount_ = response[5] * 256 + response[6];
     if (blockCount_ == 0)
         return DownloadResult::BlockCountZero;
@@ -67,8 +80,11 @@ DownloadResult HistoryDownload::downloadHistory(const DeviceParameterBlock& hist
 DownloadResult HistoryDownload::runBlockLoop(const DeviceParameterBlock& historyParams,
                                              int firstWaitMs) {
     // A capacity with the top bit set reads as negative: nothing sensible to reserve either.
+    // The room reserved follows what can arrive: the capacity is only the logger's claim (some
+    // claim 2 x 10^9 rows), while blockCount blocks hold at most rowsInBlocks rows.
     const int32_t expected = capacityOf(historyParams);
-    if (expected <= 0 || !store_.prepareRows(expected))
+    if (expected <= 0 || !store_.prepareRows(std::min<int64_t>(
+                             expected, rowsInBlocks(blockCount_, store_.channelCount))))
         return giveUp(false);
 
     // One request and one response buffer for the whole loop.

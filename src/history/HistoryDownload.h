@@ -32,6 +32,10 @@ inline constexpr int kProgressHideDelayMs = 2000;  // after the last block
 // done / total x 100 while done is below total, else "下载完毕，初始化中".
 std::string progressText(int done, int total);
 
+// The most rows `blockCount` history blocks can hold for `channelCount` channels: what a download
+// reserves room for (at most the logger's capacity).
+int64_t rowsInBlocks(int blockCount, int channelCount);
+
 // Flags shared by the window and the worker. downloadRunning is 1 while a worker may run;
 // clearing it asks the worker to stop (checked before each block). userCancelled is set by the
 // window's cancel and suppresses the failure message; the worker clears it when it starts.
@@ -58,7 +62,9 @@ enum class DownloadResult {
     BlockCountZero,  // the logger holds no block: channels and no rows, no message
     Failed,          // reported through downloadFailed(); the store is emptied when the block
                      // loop had started (capacity 0, memory, a failed block)
-    Cancelled,       // downloadRunning was cleared: store emptied, nothing reported
+    Cancelled,       // downloadRunning was cleared: store emptied; reported through
+                     // downloadFailed() unless userCancelled is set (the user's cancel is
+                     // quiet, a download stopped by opening a file is not)
 };
 
 // The cancel of the progress dialog (WM_DOWNLOAD_STATUS 0): userCancelled = 1,
@@ -81,6 +87,7 @@ public:
 private:
     DownloadResult runBlockLoop(const DeviceParameterBlock& historyParams, int firstWaitMs);
     DownloadResult giveUp(bool cancelled);
+    DownloadResult stopped(bool cancelled);
 
     Transactor& transactor_;
     HistoryStore& store_;

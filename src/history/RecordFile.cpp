@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "history/DebugSink.h"
+#include "platform/MachineMemory.h"
 
 namespace durarodi {
 namespace {
@@ -176,7 +177,14 @@ OpenStatus readRecord(Source& source, HistoryStore& store, DeviceParameterBlock&
         return OpenStatus::Damaged;  // ends early, or carries bytes the writer never writes
     }
 
-    // Every length is known to fit the file: the arrays below are no larger than its data.
+    // Every length is known to fit the file: the arrays below are no larger than its data. A
+    // (sparse) file whose arrays could never fit in this machine is refused before a byte of
+    // them is read, rather than after reading until the allocation fails.
+    const uint64_t arrayBytes = 8 * n * (1 + static_cast<uint64_t>(channelCount)) +
+                                4 * static_cast<uint64_t>(breakpointCount);
+    const uint64_t machine = machineMemoryBytes();
+    if (machine != 0 && arrayBytes > machine)
+        return OpenStatus::NoMemory;
     HistoryStore fresh;
     try {
         fresh.loadChannels(head);
@@ -301,15 +309,18 @@ bool writeRecordFile(ByteSink& sink, const HistoryStore& store,
 }
 
 SaveStatus saveRecordFile(const std::string& path, const HistoryStore& store,
-                          const DeviceParameterBlock& params) {
+                          const DeviceParameterBlock& params, SaveControl* control) {
     if (!recordSetWritable(store, params))
         return SaveStatus::WriteFailed;
     AtomicFileWriter writer(path);
-    if (!writer.open())
-        return SaveStatus::CreateFailed;
-    if (!writeRecordFile(writer, store, params))
-        return SaveStatus::WriteFailed;  // the writer removes its temporary
-    return writer.commit();
+    if (control != nullptr)
+        writer.setStopFlag(control->stop);
+    SaveStatus status = SaveStatus::CreateFailed;
+    if (writer.open())
+        status = writeRecordFile(writer, store, params) ? writer.commit() : SaveStatus::WriteFailed;
+    if (control != nullptr)
+        control->reason = writer.reason();
+    return status;  // a failed writer leaves nothing behind
 }
 
 OpenStatus openRecordFile(const std::string& path, HistoryStore& store,

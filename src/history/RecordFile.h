@@ -65,11 +65,12 @@ bool recordSetWritable(const HistoryStore& store, const DeviceParameterBlock& pa
 // set is not writable or the sink failed. The caller keeps writers of the store away (no worker).
 bool writeRecordFile(ByteSink& sink, const HistoryStore& store, const DeviceParameterBlock& params);
 
-// Saves to exactly `path` (apply recordFileSavePath first) through a temporary and a rename:
-// on any failure the previous file is untouched. An unwritable record set gives WriteFailed and
-// creates nothing.
+// Saves to exactly `path` (apply recordFileSavePath first) through AtomicFileWriter: on any
+// failure the previous file is untouched and nothing is left beside it. An unwritable record set
+// gives WriteFailed and creates nothing. `control` (optional) can stop the save and receives the
+// system's reason for a failure.
 SaveStatus saveRecordFile(const std::string& path, const HistoryStore& store,
-                          const DeviceParameterBlock& params);
+                          const DeviceParameterBlock& params, SaveControl* control = nullptr);
 
 // Opens a record file: checks the extension, then every length against the file's size before
 // anything is allocated or read, reads into a fresh record set, and only on success replaces the

@@ -200,7 +200,8 @@ bool writeTextExport(ByteSink& sink, ExportFormat format, const ExportSource& so
     return sink.write(header.data(), header.size()) && writeRows(sink, layout, source.store);
 }
 
-SaveOutcome saveHistory(const std::string& typedPath, int filterIndex, const ExportSource& source) {
+SaveOutcome saveHistory(const std::string& typedPath, int filterIndex, const ExportSource& source,
+                        const std::atomic<bool>* stop) {
     const ExportFormat format = exportFormatOf(filterIndex);
     SaveOutcome outcome{SaveStatus::Saved, exportSavePath(typedPath, filterIndex)};
     if (!hasDataToSave(source.store)) {
@@ -208,7 +209,9 @@ SaveOutcome saveHistory(const std::string& typedPath, int filterIndex, const Exp
         return outcome;
     }
     if (format == ExportFormat::RecordFile) {
-        outcome.status = saveRecordFile(outcome.path, source.store, source.params);
+        SaveControl control{stop, {}};
+        outcome.status = saveRecordFile(outcome.path, source.store, source.params, &control);
+        outcome.reason = control.reason;
         return outcome;
     }
     if (!rowsPresent(source.store)) {
@@ -216,12 +219,13 @@ SaveOutcome saveHistory(const std::string& typedPath, int filterIndex, const Exp
         return outcome;
     }
     AtomicFileWriter writer(outcome.path);
-    if (!writer.open()) {
+    writer.setStopFlag(stop);
+    if (!writer.open())
         outcome.status = SaveStatus::CreateFailed;
-        return outcome;
-    }
-    outcome.status =
-        writeTextExport(writer, format, source) ? writer.commit() : SaveStatus::WriteFailed;
+    else
+        outcome.status =
+            writeTextExport(writer, format, source) ? writer.commit() : SaveStatus::WriteFailed;
+    outcome.reason = writer.reason();
     return outcome;
 }
 

@@ -53,11 +53,14 @@ bool writeTextExport(ByteSink& sink, ExportFormat format, const ExportSource& so
 
 struct SaveOutcome {
     SaveStatus status;
-    std::string path;  // the file written (or that would have been)
+    std::string path;         // the file written (or that would have been)
+    std::string reason = {};  // the system's reason for a failed create or write, else ""
 };
 
 // The whole save of the "保存文本" dialog: picks the format and path from the filter index and
-// writes the text, CSV or record file atomically (an existing file is replaced only on success).
-SaveOutcome saveHistory(const std::string& typedPath, int filterIndex, const ExportSource& source);
+// writes the text, CSV or record file atomically (an existing file is replaced only on success,
+// and nothing is left beside it on failure). `stop` (optional) abandons the save when set.
+SaveOutcome saveHistory(const std::string& typedPath, int filterIndex, const ExportSource& source,
+                        const std::atomic<bool>* stop = nullptr);
 
 }  // namespace durarodi

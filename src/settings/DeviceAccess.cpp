@@ -4,8 +4,8 @@
 #include <atomic>
 #include <mutex>
 
-#include "settings/ProgramSettings.h"
 #include "device/PortObject.h"
+#include "settings/ProgramSettings.h"
 
 namespace durarodi {
 

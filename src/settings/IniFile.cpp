@@ -5,13 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace durarodi {
 
@@ -172,15 +171,63 @@ void IniFile::parse(const std::string& data) {
     }
 }
 
+namespace {
+
+constexpr const char* kTooLargeText = "larger than 1 MiB";
+static_assert(IniFile::kSizeLimit == 1024 * 1024);
+
+}  // namespace
+
 bool IniFile::load() {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) {
+    problem_.clear();
+    // Non-blocking, so a FIFO at the path cannot hold the open; a terminal never becomes ours.
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        if (errno != ENOENT && errno != ENOTDIR) {
+            problem_ = std::strerror(errno);
+        }
         parse({});
         return false;
     }
-    std::ostringstream data;
-    data << in.rdbuf();
-    parse(data.str());
+    std::string data;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        problem_ = std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        problem_ = "not a regular file";
+    } else if (static_cast<uint64_t>(info.st_size) > kSizeLimit) {
+        problem_ = kTooLargeText;
+    } else {
+        // Read at most one byte past the limit: a file that grew meanwhile is refused too.
+        data.resize(static_cast<size_t>(info.st_size) + 1);
+        size_t got = 0;
+        while (problem_.empty() && got < kSizeLimit + 1) {
+            if (got == data.size()) {
+                data.resize(std::min<size_t>(data.size() * 2, kSizeLimit + 1));
+            }
+            const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                problem_ = std::strerror(errno);
+            }
+            if (n <= 0) {
+                break;
+            }
+            got += static_cast<size_t>(n);
+        }
+        if (got > kSizeLimit) {
+            problem_ = kTooLargeText;
+        }
+        data.resize(got);
+    }
+    ::close(fd);
+    if (!problem_.empty()) {
+        parse({});
+        return false;
+    }
+    parse(data);
     return true;
 }
 
@@ -287,7 +334,11 @@ bool IniFile::writeString(const std::string& section, const std::string& key,
         key.find('=') != std::string::npos) {
         return false;
     }
-    load();
+    // A file that exists but was refused (not a regular file, too large, unreadable) is never
+    // replaced by what little this would write.
+    if (!load() && !problem_.empty()) {
+        return false;
+    }
 
     std::string ending = "\n";
     for (const Line& line : lines_) {

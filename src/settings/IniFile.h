@@ -23,8 +23,16 @@ public:
 
     explicit IniFile(std::string path);
 
-    // Reads the file. A missing or unreadable file reads as empty (false is returned).
+    // The largest file read: configuration and skin files are a few KiB.
+    static constexpr size_t kSizeLimit = size_t{1} << 20;
+
+    // Reads the file, if it is a regular file of at most kSizeLimit bytes; the open does not
+    // block, so a FIFO or device at the path cannot hold the caller. A missing, unreadable or
+    // refused file reads as empty and false is returned; problem() then tells why a file that
+    // exists was not read ("not a regular file", "larger than 1 MiB", the system's
+    // reason), and is "" for a missing one.
     bool load();
+    const std::string& problem() const { return problem_; }
     const std::string& path() const { return path_; }
 
     // The value, or `defaultValue` when the section or key is missing. At most limit - 1
@@ -41,10 +49,11 @@ public:
 
     // Sets one key and saves the file: the key's line is rewritten in place as "key=value"; a
     // missing key is added after the last key of its section; a missing section is appended at
-    // the end. Every other byte of the file stays as it was. The file is re-read first, so
-    // changes made by others since load() survive. Saving goes through a temporary file in the
-    // same directory (written, flushed to disk, renamed over the original), so a failure leaves
-    // the old file whole. Missing parent directories are created. False on any failure.
+    // the end. A file that load() refuses is left alone (false). Every other byte of the file stays
+    // as it was. The file is re-read first, so changes made by others since load() survive. Saving
+    // goes through a temporary file in the same directory (written, flushed to disk, renamed over
+    // the original), so a failure leaves the old file whole. Missing parent directories are
+    // created. False on any failure.
     bool writeString(const std::string& section, const std::string& key, const std::string& value);
 
     // The text of the file as it would be saved (tests, debugging).
@@ -61,6 +70,7 @@ private:
     bool save() const;
 
     std::string path_;
+    std::string problem_;
     std::string bom_;
     std::vector<Line> lines_;
 };

@@ -10,8 +10,8 @@
 #include <map>
 #include <mutex>
 
-#include "settings/IniFile.h"
 #include "platform/PortMap.h"
+#include "settings/IniFile.h"
 
 namespace durarodi {
 
@@ -98,6 +98,7 @@ void ProgramSettings::readConfiguration(const std::string& path) {
     configPath = path;
     IniFile file(path);
     file.load();
+    configProblem = file.problem().empty() ? std::string() : path + ": " + file.problem();
     skinPath = file.readString("Skin_Info", "Skin_Path", "SkinConfig");
     mainBackground = parseColourText(file.readString("Main_Info", "Main_Bk_Color", ""));
     dialogBackground = parseColourText(file.readString("Main_Info", "Dialog_Bk_Color", ""));

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "settings/UnitTable.h"
 #include "config/DeviceParameterBlock.h"
 #include "device/Transaction.h"
+#include "settings/UnitTable.h"
 
 namespace durarodi {
 
@@ -51,6 +51,9 @@ struct ProgramSettings {
     int autoPortSearch = 0;
 
     std::string configPath;  // the file read by readConfiguration, written by writeConfiguration
+    // Why the configuration file was not read although it exists ("PATH: not a regular file"),
+    // so the defaults apply; "" when it was read or is missing.
+    std::string configProblem;
 
     // Reads every key (missing file or key gives the defaults), then the fixed line settings;
     // enumerates the ports when System_Auto_Search is 1.

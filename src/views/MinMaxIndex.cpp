@@ -146,13 +146,11 @@ void MinMaxIndex::update(const HistoryStore& store) {
         blockCount_ = 0;
         const int channels =
             std::min<int>(store.channelCount, static_cast<int>(store.channels.size()));
-        // Room for the rows the arrays can hold, so a download in progress extends in place.
-        size_t capacityRows =
-            std::max<size_t>(static_cast<size_t>(rows), store.sampleTimes.capacity());
-        for (int j = 0; j < channels; ++j)
-            capacityRows =
-                std::min(capacityRows, store.channels[static_cast<size_t>(j)].samples.capacity());
-        blockCapacity_ = std::max(wanted, static_cast<int>(capacityRows / kBlockRows));
+        // Room for the rows present, with some to spare so a download in progress extends in
+        // place; it grows by doubling (below). Never by the arrays' reserved capacity, which
+        // follows what the logger claims rather than what arrived.
+        blockCapacity_ = std::max({wanted, grownCapacity_, kInitialBlockCapacity});
+        grownCapacity_ = 0;
         blocks_.assign(static_cast<size_t>(channels) * static_cast<size_t>(blockCapacity_),
                        SampleSummary{});
         fine_.assign(blocks_.size() * (kBlockRows / kFineRows), SampleExtent{});
@@ -160,8 +158,10 @@ void MinMaxIndex::update(const HistoryStore& store) {
         valid_ = true;
     }
     if (wanted > blockCapacity_) {
-        // More rows than the room reserved: rebuild with the new size.
+        // More rows than the room reserved: rebuild with twice the room, so a growing record
+        // set is summarised again only a logarithmic number of times.
         valid_ = false;
+        grownCapacity_ = std::max(wanted, 2 * blockCapacity_);
         blockCapacity_ = 0;
         update(store);
         return;

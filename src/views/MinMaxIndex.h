@@ -88,7 +88,9 @@ private:
     std::vector<SampleSummary> blocks_;  // [channel * blockCapacity_ + block]
     std::vector<SampleExtent> fine_;  // [channel * blockCapacity_ * (kBlockRows / kFineRows) + f]
     int blockCount_ = 0;
+    static constexpr int kInitialBlockCapacity = 16;
     int blockCapacity_ = 0;
+    int grownCapacity_ = 0;  // the room the next rebuild makes after outgrowing the last
     Identity identity_;
     bool valid_ = false;
     std::vector<int> breakpoints_;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -78,6 +79,24 @@ public:
             outText_.append(buffer, static_cast<size_t>(n));
         }
         return outText_.substr(0, outText_.find('\n'));
+    }
+
+    // Waits until stdout has brought `count` whole lines; false when they did not come in time.
+    bool waitForLines(size_t count, std::chrono::milliseconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (static_cast<size_t>(std::count(outText_.begin(), outText_.end(), '\n')) < count) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd p{out_, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0)
+                return false;
+            char buffer[256];
+            ssize_t n = ::read(out_, buffer, sizeof buffer);
+            if (n <= 0)
+                return false;
+            outText_.append(buffer, static_cast<size_t>(n));
+        }
+        return true;
     }
 
     void signal(int number) {

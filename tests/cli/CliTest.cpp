@@ -1,5 +1,7 @@
 // The durarodi-cli binary: usage errors, ports, and info against `emulate` running beside it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -115,6 +117,32 @@ TEST(Cli, PortsListsConfigurationPinsAsComTabPath) {
         EXPECT_NE(line.find('\t'), std::string::npos) << line;
         at = end == std::string::npos ? end : end + 1;
     }
+}
+
+// A FIFO or a link to /dev/zero at the configuration path once held `ports` forever (or until
+// memory ran out): now each is refused at once with a warning, and the defaults apply.
+TEST(Cli, AConfigurationThatIsNoRegularFileIsRefusedAtOnce) {
+    const std::string fifo = tempPath("cli-test-fifo.ini");
+    const std::string zero = tempPath("cli-test-zero.ini");
+    std::remove(fifo.c_str());
+    std::remove(zero.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+    for (const std::string& config : {fifo, zero}) {
+        CliChild child({"ports", "--config", config});
+        const auto started = std::chrono::steady_clock::now();
+        child.firstLine(10s);  // ends at the first port listed or when the output ends
+        const bool hung = std::chrono::steady_clock::now() - started >= 10s;
+        if (hung)
+            child.signal(SIGKILL);
+        CliResult result = child.finish();
+        EXPECT_FALSE(hung) << config;
+        EXPECT_EQ(result.exitCode, 0) << config;
+        EXPECT_EQ(result.err, "durarodi-cli: configuration not read, the defaults apply: " +
+                                  config + ": not a regular file\n");
+    }
+    std::remove(fifo.c_str());
+    std::remove(zero.c_str());
 }
 
 constexpr const char* kStateFile = R"([logger]

@@ -379,5 +379,43 @@ TEST(DownloadCommand, AStopSignalDuringAPacedDownloadLeavesNoFile) {
     }
 }
 
+// A stop signal while the program sits in a block's first wait of 20 s ("System_Download_Timeout"):
+// the wait ends with the signal, not 20 s later. The bound is generous for a loaded machine; the
+// fault it catches is the whole first wait.
+TEST(DownloadCommand, AStopSignalEndsALongFirstWaitAtOnce) {
+    struct Case {
+        int signal;
+        int exitCode;
+    };
+    for (const Case c : {Case{SIGINT, 130}, Case{SIGTERM, 143}, Case{SIGHUP, 129}}) {
+        Scratch scratch;
+        const std::string config =
+            scratch.write("slow.ini", "[System]\nSystem_Download_Timeout=20000\n");
+        LoggerEmulator emulator(parseState(kLoggerText));
+        ASSERT_TRUE(emulator.start());
+        const auto blockRequested = [&] {
+            for (const LoggedRequest& r : emulator.requestLog())
+                if (r.frame[2] == static_cast<uint8_t>(Command::ReadHistoryBlock))
+                    return true;
+            return false;
+        };
+        CliChild child({"download", "--device", emulator.devicePath(), "-o", scratch.path("out.qd"),
+                        "--config", config});
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (!blockRequested() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        ASSERT_TRUE(blockRequested());
+        std::this_thread::sleep_for(100ms);  // well inside the first wait
+        const auto signalled = std::chrono::steady_clock::now();
+        child.signal(c.signal);
+        const CliResult result = child.finish();
+        const auto took = std::chrono::steady_clock::now() - signalled;
+
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_LT(took, 2s) << c.signal;
+        EXPECT_EQ(scratch.files(), std::vector<std::string>{"slow.ini"}) << c.signal;
+    }
+}
+
 }  // namespace
 }  // namespace durarodi

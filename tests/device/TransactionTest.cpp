@@ -364,6 +364,105 @@ TEST_F(BlockTransactionTest, AbortFromAnotherThreadEndsTheRunningTransaction) {
     EXPECT_EQ(link.transferEnabled.load(), 0);
 }
 
+// ---- every wait wakes on an abort ----
+
+// A clock whose waits are instant except one, which really waits (up to 30 s) on the flag it is
+// given. A transaction that hands a wait anything but the link's flag, or sleeps instead of
+// waiting, never wakes from it when aborted.
+class StallingClock : public Clock {
+public:
+    explicit StallingClock(size_t stallAt) : stallAt_(stallAt) {}
+
+    void sleepMs(int) override { ADD_FAILURE() << "a transaction wait that an abort cannot end"; }
+
+    bool waitMs(int milliseconds, const TransferFlag& flag) override {
+        const size_t index = waits.size();
+        waits.push_back(milliseconds);
+        if (index != stallAt_)
+            return flag.load() != 0;
+        stalled.set_value();
+        const auto start = std::chrono::steady_clock::now();
+        const bool fullTime = flag.waitWhileSet(30'000);
+        stalledFor = std::chrono::steady_clock::now() - start;
+        return fullTime;
+    }
+
+    std::vector<int> waits;
+    std::promise<void> stalled;
+    std::chrono::steady_clock::duration stalledFor{};
+
+private:
+    size_t stallAt_;
+};
+
+TEST(TransactionWaits, AnAbortWakesEveryKindOfWaitAndNothingWaitsAfterIt) {
+    const Bytes request = buildRequest(0x02, Bytes{0x03});
+    const Bytes answer = buildResponse(0x02, payloadOf(19, 1));
+    const Bytes blockRequest = buildRequest(0x1A, Bytes{0x00, 0x01});
+    const Bytes block = buildResponse(0x1A, payloadOf(100, 6));
+    struct Case {
+        const char* name;
+        bool isBlock;
+        PollScript script;
+        size_t stallAt;  // index of the wait the abort falls into
+        int stalledWaitMs;
+    };
+    const Case cases[] = {
+        {"first wait", false, whole(answer), 0, 200},
+        {"pause after a piece", false, inPieces(answer, {5, 10}), 1, 50},
+        {"pause after an empty poll", false, {}, 1, 100},
+        {"block first wait of 20 s", true, whole(block), 0, 20'000},
+        {"block pause between header and body", true, whole(block), 1, 50},
+        {"block pause after an empty header poll", true, {}, 2, 100},
+    };
+    for (const Case& c : cases) {
+        FakeLink link;
+        StallingClock clock(c.stallAt);
+        Transactor transactor(link, clock, [] { return LineSettings{.attemptLimit = 3}; });
+        link.attempts.push_back(c.script);
+        std::future<void> stalled = clock.stalled.get_future();
+        std::thread aborter([&] {
+            // Bounded, so a transaction that never makes the interruptible wait fails the test
+            // instead of hanging it.
+            stalled.wait_for(std::chrono::seconds(5));
+            transactor.abort();
+        });
+        Bytes buffer(c.isBlock ? 600 : answer.size());
+        const int result = c.isBlock ? transactor.blockTransaction(20'000, blockRequest, buffer)
+                                     : transactor.transaction(request, buffer);
+        aborter.join();
+        EXPECT_EQ(result, kNoValidResponse) << c.name;
+        ASSERT_EQ(clock.waits.size(), c.stallAt + 1) << c.name;
+        EXPECT_EQ(clock.waits.back(), c.stalledWaitMs) << c.name;
+        EXPECT_LT(clock.stalledFor, std::chrono::seconds(5)) << c.name;
+        EXPECT_EQ(link.opens, 1) << c.name;
+        EXPECT_FALSE(link.isOpen) << c.name;
+    }
+}
+
+// The real clock against a silent line: a 20 s first wait aborted after 50 ms. The bound is
+// generous; the fault it catches is the whole first wait.
+TEST(TransactionWaits, TheRealClocksFirstWaitEndsWhenAborted) {
+    FakeLink link;
+    Transactor transactor(link, steadyClock(), [] { return LineSettings{.attemptLimit = 3}; });
+    const Bytes blockRequest = buildRequest(0x1A, Bytes{0x00, 0x01});
+    Bytes buffer(600);
+    std::thread aborter([&] {
+        // Not before the transaction has raised the flag: that abort would be undone.
+        while (link.events().empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        transactor.abort();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const int result = transactor.blockTransaction(20'000, blockRequest, buffer);
+    const auto took = std::chrono::steady_clock::now() - start;
+    aborter.join();
+    EXPECT_EQ(result, kNoValidResponse);
+    EXPECT_LT(took, std::chrono::seconds(3));
+    EXPECT_EQ(link.opens, 1);
+}
+
 // ---- one transaction at a time ----
 
 TEST(TransactorLock, TransactionsOfTwoThreadsNeverInterleave) {

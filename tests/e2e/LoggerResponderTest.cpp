@@ -107,13 +107,16 @@ TEST(LoggerResponder, RealTimeValuesFollowTheChannelListThenTheRecordCount) {
     EXPECT_EQ(be32(&r[10]), 3u);
 }
 
-TEST(LoggerResponder, LiveReadingsFollowTheCurveWhenNotFixed) {
+// Without stored records the curve is what a live reading drifts around: one answer has moved
+// it by at most one step (a quarter of a degree on a 125-degree range).
+TEST(LoggerResponder, LiveReadingsDriftAroundTheCurveWhenNotFixed) {
     LoggerState state = smallLogger();
+    state.history.clear();
     state.channels[0].liveReading.reset();
     state.channels[0].curve = ChannelCurve{4.0, 0.0, 14.0, 0.0};
     auto answer = ask(state, Command::ReadRealTimeValues, {0});
     ASSERT_TRUE(answer);
-    EXPECT_EQ(be16(answer->data() + 6), 40);
+    EXPECT_NEAR(static_cast<int16_t>(be16(answer->data() + 6)) / 10.0, 4.0, 0.35);
 }
 
 // Decodes every block the logger reports back into records (time and the values of the

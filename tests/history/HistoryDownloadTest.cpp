@@ -2,6 +2,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +14,7 @@
 #include "device/FakeLink.h"
 #include "device/Frame.h"
 #include "history/HistoryDownload.h"
+#include "views/MinMaxIndex.h"
 
 namespace durarodi {
 namespace {
@@ -195,6 +200,48 @@ TEST_F(DownloadTest, CapacitySmallerThanTheRecordsStoresExactlyCapacityRows) {
     EXPECT_EQ(observer.blocksDone, (std::vector<int>{1, 2, 3}));
 }
 
+// The capacity is the logger's claim; the room reserved is what the announced blocks can hold.
+TEST_F(DownloadTest, RoomFollowsTheBlocksNotTheClaimedCapacity) {
+    makeBlocks(3, 5);
+    ASSERT_EQ(run(makeParams({0}, 1, 2'000'000'000)), DownloadResult::Succeeded);
+    EXPECT_EQ(store.sampleCount, 15);
+    // One channel: 8-byte records, at most 74 (590 / 8 rounded up) in a 600-byte block.
+    EXPECT_EQ(rowsInBlocks(3, 1), 3 * 74);
+    EXPECT_LE(store.sampleTimes.capacity(), 3u * 74);
+    EXPECT_LE(store.channels[0].samples.capacity(), 3u * 74);
+    EXPECT_EQ(rowsInBlocks(2, 8), 2 * 27);  // 22-byte records
+    EXPECT_EQ(rowsInBlocks(1, 0), 99);      // times only
+}
+
+// Resident memory of the process, in bytes.
+size_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// What a download of 416 rows and its first chart draw (the chart's index) cost in resident
+// memory, with the logger claiming a capacity of 16 000 and of 6 x 10^7 rows.
+TEST_F(DownloadTest, ResidentMemoryOfASmallDownloadDoesNotFollowTheClaimedCapacity) {
+    makeBlocks(8, 52);
+    size_t grown[2] = {};
+    const int32_t capacities[2] = {16'000, 60'000'000};
+    for (int i = 0; i < 2; ++i) {
+        const size_t before = residentBytes();
+        ASSERT_EQ(run(makeParams({0}, 1, capacities[i])), DownloadResult::Succeeded);
+        ASSERT_EQ(store.sampleCount, 416);
+        MinMaxIndex index;
+        index.update(store);
+        grown[i] = residentBytes() - std::min(before, residentBytes());
+        store.clearStore(true);
+    }
+    RecordProperty("resident_growth_capacity_16000", std::to_string(grown[0]));
+    RecordProperty("resident_growth_capacity_6e7", std::to_string(grown[1]));
+    EXPECT_LT(grown[1], grown[0] + 4 * 1024 * 1024)
+        << "capacity 16000: " << grown[0] << " bytes, 6 x 10^7: " << grown[1] << " bytes";
+}
+
 TEST_F(DownloadTest, AFailedBlockEmptiesTheStoreAndReportsOnce) {
     makeBlocks(4, 3);
     silentBlock = 2;
@@ -250,6 +297,22 @@ TEST_F(DownloadTest, CancelDuringBlockThreeOfTenEndsQuietlyWithAnEmptyStore) {
         for (int done : observer.blocksDone)
             EXPECT_LE(done, 3);
     }
+}
+
+// The window stops its worker (a record file is being opened) without the user's cancel: the
+// download ends as for a cancel, but the window is told it failed, so it says so.
+TEST_F(DownloadTest, StoppedWithoutTheUsersCancelReportsAFailure) {
+    makeBlocks(10, 3);
+    flags.downloadRunning = 1;
+    observer.onBlockDone = [&](int n) {
+        if (n == 2)
+            flags.downloadRunning = 0;
+    };
+    EXPECT_EQ(run(makeParams({0}, 1, 100)), DownloadResult::Cancelled);
+    EXPECT_EQ(observer.failures, 1);
+    EXPECT_EQ(flags.userCancelled.load(), 0);
+    EXPECT_EQ(store.sampleCount, 0);
+    EXPECT_EQ(blockRequests(), 2u);
 }
 
 TEST_F(DownloadTest, NotRunningAtTheStartSendsNothing) {

@@ -4,6 +4,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +16,7 @@
 
 #include "HistoryFixtures.h"
 #include "history/RecordFile.h"
+#include "platform/MachineMemory.h"
 
 namespace durarodi {
 namespace {
@@ -233,6 +236,31 @@ TEST_F(RecordFileTest, WrongExtensionOrMissingFileChangesNothing) {
     EXPECT_EQ(openRecordFile(dir / "missing.qd", target, targetParams), OpenStatus::OpenFailed);
     fs::create_directory(dir / "folder.qd");
     EXPECT_EQ(openRecordFile(dir / "folder.qd", target, targetParams), OpenStatus::OpenFailed);
+    expectSentinel(target, targetParams);
+}
+
+// A sparse file laid out exactly for 2^31 - 1 rows of eight channels: its arrays (about 154 GB)
+// can never fit, and it is refused at once instead of read until the allocation fails.
+TEST_F(RecordFileTest, AFileLargerThanTheMachinesMemoryIsRefusedBeforeItIsRead) {
+    constexpr int64_t kRows = INT32_MAX;
+    const uint64_t need = 8ull * kRows * 9;
+    if (machineMemoryBytes() == 0 || machineMemoryBytes() >= need)
+        GTEST_SKIP() << "this machine could hold " << need << " bytes";
+    DeviceParameterBlock huge = makeParams({0, 1, 2, 3, 4, 5, 6, 7}, 60, 100);
+    const fs::path path = dir / "sparse.qd";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(&huge), sizeof huge);
+        const int32_t rows = kRows;
+        out.write(reinterpret_cast<const char*>(&rows), 4);
+    }
+    fs::resize_file(path, recordFileSize(kRows, 8, 0));  // the breakpoint count reads as 0
+    HistoryStore target;
+    DeviceParameterBlock targetParams{};
+    fillSentinel(target, targetParams);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(openRecordFile(path, target, targetParams), OpenStatus::NoMemory);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     expectSentinel(target, targetParams);
 }
 

@@ -7,8 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -119,6 +122,62 @@ TEST_F(IniFileTest, MissingFileReadsAsEmpty) {
     EXPECT_FALSE(file.load());
     EXPECT_EQ(file.readString("S", "K", "d"), "d");
     EXPECT_TRUE(file.sectionEntries("S").empty());
+}
+
+// What may sit at the configuration path instead of a small text file: each is refused without
+// blocking or reading it whole, reads as empty (the defaults apply), says why, and is never
+// written over. A file of exactly the limit is still read.
+TEST_F(IniFileTest, OnlyRegularFilesUpToTheLimitAreRead) {
+    const std::string key = "[S]\nK=v\n";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        std::string problem;  // "" for a file that is read
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+         "not a regular file"},
+        {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         "not a regular file"},
+        {"a directory", [](const std::string& p) { fs::create_directory(p); },
+         "not a regular file"},
+        {"one byte over 1 MiB",
+         [&](const std::string& p) {
+             std::ofstream(p, std::ios::binary)
+                 << key << std::string(IniFile::kSizeLimit - key.size() + 1, ';');
+         },
+         "larger than 1 MiB"},
+        {"a sparse file of 40 MB",
+         [](const std::string& p) {
+             std::ofstream(p, std::ios::binary) << "[S]\nK=v\n";
+             fs::resize_file(p, 40'000'000);
+         },
+         "larger than 1 MiB"},
+        {"exactly 1 MiB",
+         [&](const std::string& p) {
+             std::ofstream(p, std::ios::binary)
+                 << key << std::string(IniFile::kSizeLimit - key.size(), ';');
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir_ + "/case.ini";
+        fs::remove_all(path);
+        c.make(path);
+        const auto sizeBefore = fs::is_regular_file(path) ? fs::file_size(path) : 0;
+        IniFile file(path);
+        EXPECT_EQ(file.load(), c.problem.empty()) << c.name;
+        EXPECT_EQ(file.problem(), c.problem) << c.name;
+        EXPECT_EQ(file.readString("S", "K", "default"), c.problem.empty() ? "v" : "default")
+            << c.name;
+        if (c.problem.empty())
+            continue;
+        EXPECT_FALSE(file.writeString("S", "K", "w")) << c.name;
+        if (fs::is_regular_file(path)) {
+            EXPECT_EQ(fs::file_size(path), sizeBefore) << c.name;
+        }
+        EXPECT_EQ(fs::is_fifo(path), std::string(c.name) == "a FIFO") << c.name;
+    }
 }
 
 TEST_F(IniFileTest, SectionEntriesInFileOrder) {

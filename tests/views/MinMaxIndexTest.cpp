@@ -61,6 +61,41 @@ TEST(MinMaxIndex, SummaryOfErrOnlyRunsAndEmptyRuns) {
     EXPECT_EQ(joined.highest, 5);
 }
 
+// The arrays may have room reserved for far more rows than they hold (a logger's capacity claim):
+// the index is sized by the rows present, and doubles as rows are appended.
+TEST(MinMaxIndex, MemoryFollowsTheRowsPresentNotTheRoomReserved) {
+    HistoryStore store;
+    testing::makeStore(store, {{}});
+    store.sampleTimes.reserve(2'000'000);
+    store.channels[0].samples.reserve(2'000'000);
+    MinMaxIndex index;
+    size_t largest = 0;
+    for (int r = 0; r < 416; ++r) {
+        store.sampleTimes.push_back(r);
+        store.channels[0].samples.push_back(r % 13);
+        store.sampleCount = r + 1;
+        index.update(store);
+        largest = std::max(largest, index.memoryBytes());
+    }
+    EXPECT_TRUE(index.current(store));
+    EXPECT_EQ(index.extent(store, 0, 0, 415).highest, 12);
+    // 416 rows are 6 blocks of 64; room for 16 blocks is the least an index keeps.
+    EXPECT_LT(largest, 16 * (sizeof(SampleSummary) + 4 * sizeof(SampleExtent)) + 1024);
+
+    // Growing to 100 000 rows rebuilds a logarithmic number of times, never by the reserve.
+    for (int r = 416; r < 100'000; ++r) {
+        store.sampleTimes.push_back(r);
+        store.channels[0].samples.push_back(r % 13);
+        store.sampleCount = r + 1;
+        if (r % 1000 == 0)
+            index.update(store);
+    }
+    index.update(store);
+    EXPECT_EQ(index.indexedRows(), 100'000 / 64 * 64);
+    EXPECT_LT(index.memoryBytes(),
+              2 * (100'000 / 64 + 1) * (sizeof(SampleSummary) + 4 * sizeof(SampleExtent)) + 1024);
+}
+
 TEST(MinMaxIndex, GrowsWithAppendedRowsAndRebuildsForANewRecordSet) {
     HistoryStore store;
     testing::makeStore(store, {{}});

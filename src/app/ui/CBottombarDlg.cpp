@@ -9,22 +9,24 @@
 #include "app/ui/MainLayout.h"
 #include "app/ui/PanelTheme.h"
 #include "platform/LocalTime.h"
+#include "skin/ui/CStaticEx.h"
 
 namespace durarodi {
 
-CBottombarDlg::CBottombarDlg(QWidget* parent) : QWidget(parent) {
+CBottombarDlg::CBottombarDlg(QWidget* parent) : CBottombarDlgBmp(parent) {
     setObjectName("CBottombarDlg");
     const QString style =
         QStringLiteral("color: %1; font-size: 12px;").arg(PanelTheme::frameText().name());
-    sysInfo_ = new QLabel(this);
+    sysInfo_ = new CStaticEx(this);
     sysInfo_->setObjectName("SysInfo");
     sysInfo_->setStyleSheet(style);
     sysInfo_->setGeometry(PanelTheme::sysInfoRect());
-    timeInfo_ = new QLabel(this);
+    timeInfo_ = new CStaticEx(this);
     timeInfo_->setObjectName("TimeInfo");
     timeInfo_->setStyleSheet(style);
     timeInfo_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     timeInfo_->setGeometry(PanelTheme::timeInfoRect());
+    skinFields(sysInfo_, timeInfo_);
 
     clock_ = new QTimer(this);
     clock_->setInterval(1000);
@@ -43,11 +45,14 @@ void CBottombarDlg::refreshTime() {
 }
 
 void CBottombarDlg::placeElements(int clientWidth, bool maximised) {
-    timeInfo_->setGeometry(MainLayout::elementRect(PanelTheme::timeInfoRect(), clientWidth,
-                                                   PanelMetrics{}.bottomWidth, maximised));
+    timeInfo_->setGeometry(
+        MainLayout::elementRect(timeInfoRect(PanelTheme::timeInfoRect()), clientWidth,
+                                designWidth(PanelMetrics{}.bottomWidth), maximised));
 }
 
-void CBottombarDlg::paintEvent(QPaintEvent*) {
+void CBottombarDlg::paintEvent(QPaintEvent* event) {
+    if (skinned())
+        return CLoadBmp::paintEvent(event);
     QPainter(this).fillRect(rect(), PanelTheme::frame());
 }
 

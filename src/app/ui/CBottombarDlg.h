@@ -1,14 +1,15 @@
 // The status bar at the bottom of the main window: the port number and the local time.
 #pragma once
 
-#include <QWidget>
+#include "skin/ui/CBottombarDlgBmp.h"
+#include "skin/ui/CStaticEx.h"
 
 class QLabel;
 class QTimer;
 
 namespace durarodi {
 
-class CBottombarDlg : public QWidget {
+class CBottombarDlg : public CBottombarDlgBmp {
     Q_OBJECT
 public:
     explicit CBottombarDlg(QWidget* parent);
@@ -17,7 +18,8 @@ public:
     void refreshPortText();
     // The local time as the C library's asctime writes it; runs every second.
     void refreshTime();
-    // Places the time text for the width (anchored right while maximised).
+    // Places the time text for the width (anchored right while maximised), at its skin
+    // rectangle when the bar has a skin.
     void placeElements(int clientWidth, bool maximised);
 
     QLabel* portLabel() const { return sysInfo_; }
@@ -27,8 +29,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QLabel* sysInfo_;
-    QLabel* timeInfo_;
+    CStaticEx* sysInfo_;
+    CStaticEx* timeInfo_;
     QTimer* clock_;
 };
 

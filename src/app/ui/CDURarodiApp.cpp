@@ -5,12 +5,12 @@
 #include <QDir>
 #include <cstdio>
 
-#include "settings/DeviceAccess.h"
-#include "settings/ProgramSettings.h"
 #include "app/ui/CDURarodiDlg.h"
 #include "app/ui/DemoMode.h"
 #include "app/ui/ScreenshotRun.h"
 #include "platform/InstanceLock.h"
+#include "settings/DeviceAccess.h"
+#include "settings/ProgramSettings.h"
 
 namespace durarodi {
 
@@ -58,6 +58,9 @@ int CDURarodiApp::run() {
     if (s.programDirectory.empty() || s.programDirectory.back() != '/')
         s.programDirectory += '/';
     s.readConfiguration(configurationPath(s.programDirectory));
+    if (!s.configProblem.empty())
+        std::fprintf(stderr, "durarodi: configuration not read, the defaults apply: %s\n",
+                     s.configProblem.c_str());
 
     DemoMode demo;
     if (options.demo && !demo.start())

@@ -20,7 +20,9 @@
 #include "app/ui/MessageBox.h"
 #include "app/ui/PanelTheme.h"
 #include "app/ui/ProgramIcon.h"
+#include "app/ui/SkinMetrics.h"
 #include "config/ui/CPropertyBarDlg.h"
+#include "config/ui/CPropertyTitleDlg.h"
 #include "history/ui/CHisdataDlg.h"
 #include "history/ui/CProcessDlg.h"
 #include "realtime/ui/CRealdataDlg.h"
@@ -61,6 +63,8 @@ bool CDURarodiDlg::initialise() {
         showMessage(this, QStringLiteral("窗体创建失败"));
         return false;
     }
+    metrics_ = panelMetricsFromSkins(*titleBar_, *leftBar_, *rightBar_, *bottomBar_,
+                                     *propertyPanel_->titleStrip());
     titleBar_->show();
     bottomBar_->show();
     leftBar_->show();
@@ -76,6 +80,8 @@ bool CDURarodiDlg::initialise() {
             [this](int id) { dispatcher_->dispatch(id); });
     connect(propertyPanel_, &CPropertyBarDlg::closeRequested, this,
             [this] { setPropertyPanelVisible(false); });
+    connect(realTimeWindow_, &CRealdataDlg::refreshProperties, propertyPanel_,
+            &CPropertyBarDlg::refresh);
 
     const QSize size = MainLayout::initialSize(metrics_);
     setGeometry(0, 0, size.width(), size.height());

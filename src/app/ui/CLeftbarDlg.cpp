@@ -4,14 +4,18 @@
 #include <QPainter>
 
 #include "app/ui/PanelTheme.h"
+#include "skin/SkinCatalogue.h"
 
 namespace durarodi {
 
-CLeftbarDlg::CLeftbarDlg(QWidget* parent) : QWidget(parent) {
+CLeftbarDlg::CLeftbarDlg(QWidget* parent) : CLoadBmp(parent) {
     setObjectName("CLeftbarDlg");
+    load(settingsSkinDirectory(), SkinCatalogue::kLeftBarFile);
 }
 
-void CLeftbarDlg::paintEvent(QPaintEvent*) {
+void CLeftbarDlg::paintEvent(QPaintEvent* event) {
+    if (skinned())
+        return CLoadBmp::paintEvent(event);
     QPainter(this).fillRect(rect(), PanelTheme::frame());
 }
 

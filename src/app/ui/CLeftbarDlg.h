@@ -1,11 +1,11 @@
 // The main window's left edge bar.
 #pragma once
 
-#include <QWidget>
+#include "skin/ui/CLoadBmp.h"
 
 namespace durarodi {
 
-class CLeftbarDlg : public QWidget {
+class CLeftbarDlg : public CLoadBmp {
     Q_OBJECT
 public:
     explicit CLeftbarDlg(QWidget* parent);

@@ -4,14 +4,18 @@
 #include <QPainter>
 
 #include "app/ui/PanelTheme.h"
+#include "skin/SkinCatalogue.h"
 
 namespace durarodi {
 
-CRightbarDlg::CRightbarDlg(QWidget* parent) : QWidget(parent) {
+CRightbarDlg::CRightbarDlg(QWidget* parent) : CLoadBmp(parent) {
     setObjectName("CRightbarDlg");
+    load(settingsSkinDirectory(), SkinCatalogue::kRightBarFile);
 }
 
-void CRightbarDlg::paintEvent(QPaintEvent*) {
+void CRightbarDlg::paintEvent(QPaintEvent* event) {
+    if (skinned())
+        return CLoadBmp::paintEvent(event);
     QPainter(this).fillRect(rect(), PanelTheme::frame());
 }
 

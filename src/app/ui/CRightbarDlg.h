@@ -1,11 +1,11 @@
 // The main window's right edge bar.
 #pragma once
 
-#include <QWidget>
+#include "skin/ui/CLoadBmp.h"
 
 namespace durarodi {
 
-class CRightbarDlg : public QWidget {
+class CRightbarDlg : public CLoadBmp {
     Q_OBJECT
 public:
     explicit CRightbarDlg(QWidget* parent);

@@ -19,6 +19,7 @@
 #include "app/ui/ProgramIcon.h"
 #include "history/ui/CHisdataDlg.h"
 #include "realtime/ui/CRealdataDlg.h"
+#include "skin/ui/CxSkinButton.h"
 
 namespace durarodi {
 
@@ -75,7 +76,7 @@ QAction* addItem(QMenu& menu, const char* text, int id, bool enabled, bool check
 }  // namespace
 
 CTitlebarDlg::CTitlebarDlg(CDURarodiDlg* mainWindow, QWidget* parent)
-    : QWidget(parent), mainWindow_(mainWindow) {
+    : CTitlebarDlgBmp(parent), mainWindow_(mainWindow) {
     setObjectName("CTitlebarDlg");
     setStyleSheet(kBarStyle);
     createButtons();
@@ -86,7 +87,7 @@ CTitlebarDlg::CTitlebarDlg(CDURarodiDlg* mainWindow, QWidget* parent)
 
 void CTitlebarDlg::createButtons() {
     for (const ButtonLook& look : kLooks) {
-        auto* b = new QToolButton(this);
+        auto* b = new CxSkinButton(this);
         b->setObjectName(QString::number(look.id));
         b->setIcon(style()->standardIcon(look.icon));
         b->setToolTip(QString::fromUtf8(look.caption));
@@ -106,6 +107,7 @@ void CTitlebarDlg::createButtons() {
         connect(b, &QToolButton::clicked, this, [this, id] { onClicked(id); });
         buttons_[id] = b;
     }
+    skinButtons();
     placeWindowButtons(PanelMetrics{}.titleWidth, false);
 }
 
@@ -222,22 +224,22 @@ void CTitlebarDlg::onClicked(int id) {
 }
 
 void CTitlebarDlg::placeWindowButtons(int clientWidth, bool maximised) {
-    const int designWidth = PanelMetrics{}.titleWidth;
-    button(ButtonId::Close)
-        ->setGeometry(MainLayout::elementRect(PanelTheme::closeButtonRect(), clientWidth,
-                                              designWidth, maximised));
-    button(ButtonId::Maximize)
-        ->setGeometry(MainLayout::elementRect(PanelTheme::maximizeButtonRect(), clientWidth,
-                                              designWidth, maximised));
-    button(ButtonId::Minimize)
-        ->setGeometry(MainLayout::elementRect(PanelTheme::minimizeButtonRect(), clientWidth,
-                                              designWidth, maximised));
+    const int designWidth = this->designWidth(PanelMetrics{}.titleWidth);
+    const auto place = [&](int id, const QRect& unskinned) {
+        button(id)->setGeometry(MainLayout::elementRect(buttonRect(id, unskinned), clientWidth,
+                                                        designWidth, maximised));
+    };
+    place(ButtonId::Close, PanelTheme::closeButtonRect());
+    place(ButtonId::Maximize, PanelTheme::maximizeButtonRect());
+    place(ButtonId::Minimize, PanelTheme::minimizeButtonRect());
     button(ButtonId::Maximize)
         ->setIcon(style()->standardIcon(maximised ? QStyle::SP_TitleBarNormalButton
                                                   : QStyle::SP_TitleBarMaxButton));
 }
 
-void CTitlebarDlg::paintEvent(QPaintEvent*) {
+void CTitlebarDlg::paintEvent(QPaintEvent* event) {
+    if (skinned())
+        return CLoadBmp::paintEvent(event);
     QPainter p(this);
     PanelTheme::fillBar(p, rect());
     p.setPen(PanelTheme::barEdge());

@@ -1,10 +1,11 @@
 // The command bar across the top of the main window: 14 buttons, their flags and menus.
 #pragma once
 
-#include <QWidget>
 #include <atomic>
 #include <map>
 #include <memory>
+
+#include "skin/ui/CTitlebarDlgBmp.h"
 
 class QMenu;
 class QToolButton;
@@ -22,7 +23,7 @@ class CDURarodiDlg;
 //   the window buttons, FileHandle, DeviceReset, SystemInfo: always
 // The flags are atomics so worker threads may read them; they are written on the UI thread (a
 // setter called from another thread re-posts itself there).
-class CTitlebarDlg : public QWidget {
+class CTitlebarDlg : public CTitlebarDlgBmp {
     Q_OBJECT
 public:
     CTitlebarDlg(CDURarodiDlg* mainWindow, QWidget* parent);
@@ -51,7 +52,8 @@ public:
     // (QAction::data), enabled states and check marks as they are now; null for other buttons.
     std::unique_ptr<QMenu> buildMenu(int buttonId);
 
-    // Places the window buttons for the given width (anchored right while maximised).
+    // Places the window buttons for the given width (anchored right while maximised), at their
+    // skin rectangles when the bar has a skin.
     void placeWindowButtons(int clientWidth, bool maximised);
 
 signals:

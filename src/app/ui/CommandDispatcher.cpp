@@ -1,16 +1,36 @@
 // The menu commands of the command bar.
 #include "app/ui/CommandDispatcher.h"
 
+#include "app/ui/CBottombarDlg.h"
 #include "app/ui/CDURarodiDlg.h"
 #include "app/ui/CTitlebarDlg.h"
 #include "app/ui/ControlIds.h"
+#include "app/ui/MessageBox.h"
+#include "config/ClockCalibration.h"
 #include "config/PropertyLines.h"
 #include "config/ui/CDeviceInfoDlg.h"
 #include "config/ui/CPropertyBarDlg.h"
+#include "config/ui/CSerialConfig.h"
+#include "config/ui/CSystemConfigDlg.h"
+#include "config/ui/CTimeCheckDlg.h"
 #include "history/ui/CHisdataDlg.h"
 #include "realtime/ui/CRealdataDlg.h"
+#include "settings/DeviceAccess.h"
+#include "settings/ProgramSettings.h"
 
 namespace durarodi {
+
+namespace {
+
+// The settings dialogs change the port and talk to the logger: they are not opened while
+// real-time polling or a history download uses the line (the settings button is disabled then
+// too, so this only guards a dispatch that comes some other way).
+bool lineFreeForSettings(CDURarodiDlg* main) {
+    const CTitlebarDlg* bar = main->titleBar();
+    return !bar || (bar->realTimeIdle() && bar->notDownloading());
+}
+
+}  // namespace
 
 CommandDispatcher::CommandDispatcher(CDURarodiDlg* mainWindow) : main_(mainWindow) {}
 
@@ -89,13 +109,32 @@ void CommandDispatcher::showAbout() {
 
 // The communication settings dialog: on OK, "Com_Port" is written and the bottom bar's port
 // text refreshed.
-void CommandDispatcher::openCommunicationSettings() {}
+void CommandDispatcher::openCommunicationSettings() {
+    if (!lineFreeForSettings(main_))
+        return;
+    CSerialConfig dialog(main_);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    settings().writeConfiguration(ConfigKey::ComPort);
+    if (CBottombarDlg* bottom = main_->bottomBar())
+        bottom->refreshPortText();
+}
 
-// The system settings dialog.
-void CommandDispatcher::openSystemSettings() {}
+// The system settings dialog; it saves its own keys.
+void CommandDispatcher::openSystemSettings() {
+    if (!lineFreeForSettings(main_))
+        return;
+    CSystemConfigDlg dialog(main_);
+    dialog.exec();
+}
 
 // The clock calibration dialog: on OK, apply settings is sent and its outcome reported.
-void CommandDispatcher::openClockCalibration() {}
+void CommandDispatcher::openClockCalibration() {
+    CTimeCheckDlg dialog(deviceTransactor(), main_);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    showMessage(main_, QString::fromUtf8(applyClockCalibration(deviceTransactor())));
+}
 
 // The history window saves its record set as text, CSV or record file.
 void CommandDispatcher::saveRecordSet() {

@@ -24,6 +24,8 @@ bool DemoMode::start() {
     emulator_ = std::move(emulator);
     portNumber_ = number;
     settings().portNumber = number;  // memory only: the configuration file keeps its own value
+    // A lively real-time chart at once; like the port, for this run only.
+    settings().realTimeInterval = kDemoRealInterval;
     return true;
 }
 

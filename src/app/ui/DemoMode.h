@@ -8,9 +8,13 @@ namespace durarodi {
 
 class LoggerEmulator;
 
+// The real-time interval of a demo run, in seconds.
+inline constexpr int kDemoRealInterval = 1;
+
 // Starts the emulator, pins its pseudo-terminal to a free COM number (in memory only) and sets
-// the settings' port number to it without writing the configuration file, so the automatic
-// connect of start-up finds the demo logger. Lives until the main window is gone.
+// the settings' port number to it and the real-time interval to kDemoRealInterval without
+// writing the configuration file, so the automatic connect of start-up finds the demo logger and
+// real-time recording moves at once. Lives until the main window is gone.
 class DemoMode {
 public:
     DemoMode();

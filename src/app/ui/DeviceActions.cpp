@@ -1,22 +1,31 @@
 // The command bar's actions.
 #include "app/ui/DeviceActions.h"
 
-#include "settings/DeviceAccess.h"
-#include "settings/ProgramSettings.h"
 #include "app/ui/CDURarodiDlg.h"
 #include "app/ui/CPromptDlg.h"
 #include "app/ui/CTitlebarDlg.h"
 #include "app/ui/ControlIds.h"
 #include "app/ui/MessageBox.h"
+#include "config/ConfigWriteSequence.h"
 #include "config/DeviceCommands.h"
 #include "config/PropertyLines.h"
+#include "config/ui/CAlarmSMS.h"
+#include "config/ui/CDevConfigDlg.h"
 #include "config/ui/CPropertyBarDlg.h"
 #include "history/ui/CHisdataDlg.h"
 #include "realtime/ui/CRealdataDlg.h"
+#include "settings/DeviceAccess.h"
+#include "settings/ProgramSettings.h"
 
 namespace durarodi {
 
-DeviceActions::DeviceActions(CDURarodiDlg* mainWindow) : main_(mainWindow) {}
+DeviceActions::DeviceActions(CDURarodiDlg* mainWindow) : main_(mainWindow) {
+    wizardRunner_ = [](QWidget* parent) {
+        CDevConfigDlg wizard(settings().deviceParams, deviceTransactor(),
+                             settings().temperatureType, parent);
+        return wizard.exec() == QDialog::Accepted;
+    };
+}
 
 void DeviceActions::onButton(int buttonId) {
     switch (buttonId) {
@@ -86,7 +95,7 @@ void DeviceActions::startRecording() {
         return;
     // A failed apply is told, and the action goes on: the logger is asked again right after.
     if (!applySettings(deviceTransactor()))
-        showMessage(main_, QStringLiteral("参数配置失败，请检查通信情况"));
+        showMessage(main_, QString::fromUtf8(kApplySettingsFailed));
     main_->titleBar()->showRecordingPair(true);
     connectWithMessage();
 }
@@ -136,7 +145,9 @@ void DeviceActions::stopRealTime() {
     main_->titleBar()->showRealTimePair(false);
 }
 
-// The alarm SMS numbers dialog opens here.
-void DeviceActions::openAlarmSms() {}
+void DeviceActions::openAlarmSms() {
+    CAlarmSMS dialog(deviceTransactor(), main_);
+    dialog.exec();
+}
 
 }  // namespace durarodi

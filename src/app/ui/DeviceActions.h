@@ -43,8 +43,9 @@ public:
     // success, the connected logger's parameters in the property panel.
     void applyConnectResult(bool connected);
 
-    // Where the parameter configuration wizard plugs in. Without a runner the wizard counts as
-    // not finished with OK, so starting the recording ends after the prompt.
+    // Where the parameter configuration wizard plugs in; by default the wizard (CDevConfigDlg)
+    // on deviceParams. Without a runner the wizard counts as not finished with OK, so starting
+    // the recording ends after the prompt.
     void setWizardRunner(WizardRunner runner) { wizardRunner_ = std::move(runner); }
     bool runParameterWizard();
 

@@ -7,7 +7,7 @@
 
 namespace durarodi {
 
-// Sizes of the panels as their skins give them (our own choice until skins exist).
+// Sizes of the panels as their skins give them; these defaults are the look without a skin.
 struct PanelMetrics {
     int titleWidth = 1000;    // T-bar design width
     int titleHeight = 72;     // T

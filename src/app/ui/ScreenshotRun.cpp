@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 #include <cstdio>
@@ -13,8 +14,12 @@
 #include "app/ui/CPromptDlg.h"
 #include "app/ui/CTitlebarDlg.h"
 #include "app/ui/ControlIds.h"
+#include "app/ui/RealTimeScreenshots.h"
 #include "config/ui/CDeviceInfoDlg.h"
 #include "config/ui/CPropertyBarDlg.h"
+#include "config/ui/ConfigScreenshots.h"
+#include "settings/DeviceAccess.h"
+#include "skin/ui/CxSkinButton.h"
 
 namespace durarodi {
 
@@ -84,6 +89,19 @@ void ScreenshotRun::shootRest() {
         save(menu->grab(), m.file);
     }
 
+    // One command bar button in its normal, hover, pressed and disabled pictures (skin only).
+    if (auto* b = qobject_cast<CxSkinButton*>(main_->titleBar()->button(ButtonId::FileHandle));
+        b && b->hasPictures()) {
+        QPixmap states(b->width() * 4 + 3 * 8, b->height());
+        states.fill(Qt::white);
+        QPainter painter(&states);
+        for (int s = 0; s < 4; ++s)
+            painter.drawPixmap(s * (b->width() + 8), 0,
+                               b->render(static_cast<CxSkinButton::State>(s)));
+        painter.end();
+        save(states.scaled(states.size() * 2), "button-states.png");
+    }
+
     CAboutDlg about(main_);
     about.adjustSize();
     save(about.grab(), "about.png");
@@ -93,6 +111,11 @@ void ScreenshotRun::shootRest() {
     CDeviceInfoDlg info(main_);
     info.adjustSize();
     save(info.grab(), "device-info.png");
+    shootRealTimeAndSettings(
+        main_, [this](const QPixmap& picture, const QString& name) { return save(picture, name); });
+    shootConfigDialogs(
+        main_, deviceTransactor(),
+        [this](const QPixmap& picture, const QString& name) { return save(picture, name); });
 
     main_->close();
 }

@@ -12,8 +12,15 @@ class CDURarodiDlg;
 //   main-restored.png, main-maximised.png  the window as it is and after message 1174,
 //   property-panel.png                     the property panel tall enough for every line,
 //   menu-window.png, menu-settings.png, menu-info.png   the three command bar menus,
+//   button-states.png                      with a skin: the open button normal, hover, pressed
+//                                          and disabled, side by side at twice the size,
 //   about.png, prompt.png, device-info.png the About box, the start-recording prompt and the
 //                                          device information dialog,
+//   realtime.png, comm-settings.png, system-settings.png, curve-settings.png
+//                                          the real-time window with a wrapped ring and the
+//                                          three settings dialogs,
+//   the configuration dialogs (config/ui/ConfigScreenshots.h; the wizard really configures the
+//                                          logger, so they come last),
 // then closes the main window. Gives up after 20 s without a connect outcome.
 class ScreenshotRun : public QObject {
     Q_OBJECT

@@ -7,13 +7,15 @@
 
 #include "app/ui/ControlIds.h"
 #include "app/ui/PanelTheme.h"
+#include "skin/ui/CxSkinButton.h"
 
 namespace durarodi {
 
-CPropertyTitleDlg::CPropertyTitleDlg(QWidget* parent) : QWidget(parent) {
+CPropertyTitleDlg::CPropertyTitleDlg(QWidget* parent) : CPropertyTitleBmp(parent) {
     setObjectName("CPropertyTitleDlg");
-    resize(kDesignWidth, kDesignHeight);
-    close_ = new QToolButton(this);
+    if (!skinned())
+        resize(kDesignWidth, kDesignHeight);
+    close_ = new CxSkinButton(this);
     close_->setObjectName(QString::number(kPropertyCloseButton));
     close_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     close_->setIconSize(QSize(10, 10));
@@ -24,13 +26,16 @@ CPropertyTitleDlg::CPropertyTitleDlg(QWidget* parent) : QWidget(parent) {
         QStringLiteral("QToolButton { border: 1px solid transparent; border-radius: 3px; }"
                        "QToolButton:hover { background: #e04343; border-color: #c22f2f; }"));
     connect(close_, &QToolButton::clicked, this, &CPropertyTitleDlg::closeRequested);
+    skinCloseButton(close_);
 }
 
 void CPropertyTitleDlg::resizeEvent(QResizeEvent*) {
-    close_->setGeometry(width() - 24, (height() - 20) / 2, 20, 20);
+    close_->setGeometry(closeRect(QRect(width() - 24, (height() - 20) / 2, 20, 20)));
 }
 
-void CPropertyTitleDlg::paintEvent(QPaintEvent*) {
+void CPropertyTitleDlg::paintEvent(QPaintEvent* event) {
+    if (skinned())
+        return CLoadBmp::paintEvent(event);
     QPainter p(this);
     PanelTheme::fillBar(p, rect());
     p.setPen(PanelTheme::barEdge());

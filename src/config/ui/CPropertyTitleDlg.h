@@ -1,15 +1,15 @@
 // The property panel's title strip: a caption and the close button 1248.
 #pragma once
 
-#include <QWidget>
-
-class QToolButton;
+#include "skin/ui/CPropertyTitleBmp.h"
+#include "skin/ui/CxSkinButton.h"
 
 namespace durarodi {
 
-class CPropertyTitleDlg : public QWidget {
+class CPropertyTitleDlg : public CPropertyTitleBmp {
     Q_OBJECT
 public:
+    // The strip's size without a skin.
     static constexpr int kDesignWidth = 260;
     static constexpr int kDesignHeight = 26;
 
@@ -26,7 +26,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QToolButton* close_;
+    CxSkinButton* close_;
 };
 
 }  // namespace durarodi

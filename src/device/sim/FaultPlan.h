@@ -11,9 +11,10 @@
 namespace durarodi {
 
 enum class FaultKind {
-    NoAnswer,         // "no answer": the request is ignored
+    NoAnswer,         // "no answer": the request is ignored and changes nothing
     WrongChecksum,    // "wrong checksum": the checksum byte is off by one
-    ErrorBit,         // "error bit": bit 7 of the echoed code is set (checksum still right)
+    ErrorBit,         // "error bit": bit 7 of the echoed code is set (checksum still right);
+                      // the logger refused the request, so it changes nothing
     WrongEcho,        // "wrong echo": another command code is echoed (checksum still right)
     Pieces,           // "pieces": the answer goes out in several pieces with pauses between
     ExtraBytes,       // "extra bytes": junk follows the frame

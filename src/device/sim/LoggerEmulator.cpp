@@ -186,7 +186,15 @@ void LoggerEmulator::Impl::handle(const std::vector<uint8_t>& frame,
     {
         std::lock_guard<std::mutex> guard(lock);
         hits = faults.strike(frame[2]);
-        answer = respondToRequest(state, frame, pcClockNow());
+        if (std::find(hits.begin(), hits.end(), FaultKind::NoAnswer) != hits.end())
+            return;  // never heard: no answer and no effect
+        if (std::find(hits.begin(), hits.end(), FaultKind::ErrorBit) != hits.end()) {
+            // A refused request is answered with the error bit and changes nothing.
+            LoggerState untouched = state;
+            answer = respondToRequest(untouched, frame, pcClockNow());
+        } else {
+            answer = respondToRequest(state, frame, pcClockNow());
+        }
         pieceCount = options.pieceCount;
     }
     if (!answer || !FaultPlan::corrupt(*answer, hits))

@@ -30,6 +30,14 @@ struct EmulatorOptions {
 struct LoggedRequest {
     std::chrono::steady_clock::time_point received;
     std::vector<uint8_t> frame;  // the whole request frame, framing bytes included
+
+    uint8_t code() const { return frame.size() > 2 ? frame[2] : 0; }
+    // The payload: the bytes between the 5-byte head and the checksum and end bytes.
+    std::vector<uint8_t> payload() const {
+        if (frame.size() < 7)
+            return {};
+        return std::vector<uint8_t>(frame.begin() + 5, frame.end() - 2);
+    }
 };
 
 // Serves one logger on a pty from a thread of its own. The slave side stays open inside the

@@ -74,12 +74,14 @@ Payload channelPayload(const LoggerState& state, uint8_t number) {
     return p;
 }
 
-// Byte 5 unused, one value per channel on, then the stored record count.
-Payload realTimePayload(const LoggerState& state, int64_t pcNow) {
+// Byte 5 unused, one value per channel on, then the stored record count. Each answer moves the
+// live readings on by one step.
+Payload realTimePayload(LoggerState& state, int64_t pcNow) {
     Payload p{0};
     const int64_t now = state.loggerNow(pcNow);
+    state.advanceLiveDrift();
     for (int k : state.channelsOn())
-        appendBe16(p, state.liveReading(k, now));
+        appendBe16(p, state.takeLiveReading(k, now));
     appendBe32(p, static_cast<uint32_t>(state.history.size()));
     return p;
 }

@@ -29,6 +29,19 @@ double jitter(uint64_t seed, int64_t t, int k) {
     return static_cast<double>(x >> 11) / static_cast<double>(1ull << 52) - 1.0;
 }
 
+// Drift of live readings: the share kept from one reading to the next, the step size against
+// the channel's curve and range, and how often a reading has no value (1 in kLiveDropout).
+constexpr double kDriftKept = 0.9;
+constexpr double kDriftOfAmplitude = 0.05;
+constexpr double kDriftOfRange = 0.002;
+constexpr uint64_t kLiveDropout = 150;
+
+// Tenths of a value, kept inside 16 bits and clear of the no-value pair.
+uint16_t tenthsOf(double value) {
+    const double tenths = std::clamp(std::trunc(value * 10.0), -32766.0, 32767.0);
+    return static_cast<uint16_t>(static_cast<int16_t>(tenths));
+}
+
 }  // namespace
 
 std::vector<int> LoggerState::channelsOn() const {
@@ -68,6 +81,35 @@ uint16_t LoggerState::liveReading(int k, int64_t t) const {
     if (channel.liveReading)
         return *channel.liveReading;
     return curveReading(k, t);
+}
+
+void LoggerState::advanceLiveDrift() {
+    ++liveSteps;
+    for (int k = 0; k < kLoggerChannels; ++k) {
+        const EmulatedChannel& c = channels[static_cast<size_t>(k)];
+        const double range = std::abs(c.rangeUpper - c.rangeLower) / 10.0;
+        const double step =
+            std::max({c.curve.noise, kDriftOfAmplitude * std::abs(c.curve.amplitude),
+                      kDriftOfRange * range});
+        const int64_t moment = static_cast<int64_t>(liveSteps);
+        double& drift = liveDrift[static_cast<size_t>(k)];
+        drift = kDriftKept * drift + step * jitter(noiseSeed ^ 0x5EED, moment, k);
+    }
+}
+
+uint16_t LoggerState::takeLiveReading(int k, int64_t t) const {
+    const EmulatedChannel& channel = channels[static_cast<size_t>(k)];
+    if (channel.liveReading)
+        return *channel.liveReading;
+    const int64_t moment = static_cast<int64_t>(liveSteps);
+    const double chance = (jitter(noiseSeed ^ 0xD209, moment, k) + 1.0) / 2.0;
+    if (chance * static_cast<double>(kLiveDropout) < 1.0)
+        return kErrReading;
+    uint16_t anchor = curveReading(k, t);
+    if (!history.empty() && history.back().raw[static_cast<size_t>(k)] != kErrReading)
+        anchor = history.back().raw[static_cast<size_t>(k)];
+    const double value = static_cast<int16_t>(anchor) / 10.0 + liveDrift[static_cast<size_t>(k)];
+    return tenthsOf(value);
 }
 
 HistoryRecord LoggerState::curveRecord(int64_t t) const {

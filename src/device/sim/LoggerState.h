@@ -63,6 +63,12 @@ struct LoggerState {
     // While recording, append a record every recordInterval seconds of logger time as it passes.
     bool accumulate = true;
     uint64_t noiseSeed = 20240501;
+    // Live readings of the channels that follow their curve: each channel wanders around its
+    // newest stored value (the curve's value when there is none or it is ERR) by a drift that
+    // moves a little with every reading and is pulled back towards 0; now and then a reading
+    // has no value. One step per read-real-time-values answer, deterministic from noiseSeed.
+    std::array<double, kLoggerChannels> liveDrift{};
+    uint64_t liveSteps = 0;
 
     // Channels on, as the channel mask reports them: 0-based indices, ascending.
     std::vector<int> channelsOn() const;
@@ -74,8 +80,13 @@ struct LoggerState {
 
     // The reading of channel k at logger time t from its curve, in tenths (never kErrReading).
     uint16_t curveReading(int k, int64_t t) const;
-    // The live reading of channel k: the fixed one when set, otherwise the curve at time t.
+    // The live reading of channel k without drift: the fixed one when set, otherwise the curve at
+    // time t.
     uint16_t liveReading(int k, int64_t t) const;
+    // The next live reading of channel k at logger time t for an answer: the fixed one when set,
+    // otherwise the drifting one. Call advanceLiveDrift() once per answer first.
+    uint16_t takeLiveReading(int k, int64_t t) const;
+    void advanceLiveDrift();
     // A record at time t with every channel read from its curve.
     HistoryRecord curveRecord(int64_t t) const;
 

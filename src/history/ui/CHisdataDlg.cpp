@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 #include <mutex>
 
@@ -192,6 +193,17 @@ void CHisdataDlg::stopWorker() {
     flags_.downloadRunning.store(0);
     if (!workerThread_.joinable())
         return;
+    // A download's transaction in flight is aborted as well, so closing the window or opening a
+    // file never sits out a long first wait; again every 50 ms while the worker downloads, since
+    // a transaction that starts meanwhile raises the transfer flag again.
+    QTimer aborter;
+    const auto abortDownload = [this] {
+        if (downloading_.load())
+            deviceTransactor().abort();
+    };
+    connect(&aborter, &QTimer::timeout, this, abortDownload);
+    abortDownload();
+    aborter.start(50);
     waitProcessingEvents(workerFinished_);
     // A wait nested in this one (an event handled meanwhile) may have joined it already.
     if (workerThread_.joinable())
@@ -218,7 +230,9 @@ void CHisdataDlg::workerMain(DeviceParameterBlock params, int firstWaitMs) {
         });
         WorkerReports reports(this);
         HistoryDownload download(deviceTransactor(), store_, flags_, reports);
+        downloading_.store(true);
         const DownloadResult result = download.downloadHistory(params, firstWaitMs);
+        downloading_.store(false);
         blockCount_.store(download.blockCount());
         if (result == DownloadResult::Succeeded)
             listPending_.store(1);
@@ -358,8 +372,13 @@ void CHisdataDlg::saveRecordSet() {
         outcome = saveHistory(path, choice.filterIndex,
                               ExportSource{store_, params, texts, currentTime()});
     });
-    if (outcome.status != SaveStatus::Saved)
-        showMessage(this, QString::fromUtf8(saveStatusText(outcome.status)));
+    if (outcome.status == SaveStatus::Saved)
+        return;
+    // The system's reason ("No space left on device", ...) goes on a line of its own.
+    QString text = QString::fromUtf8(saveStatusText(outcome.status));
+    if (!outcome.reason.empty())
+        text += QLatin1Char('\n') + QString::fromLocal8Bit(outcome.reason.c_str());
+    showMessage(this, text);
 }
 
 void CHisdataDlg::savePdfReport() {

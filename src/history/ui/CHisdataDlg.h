@@ -44,8 +44,9 @@ public:
     explicit CHisdataDlg(QWidget* parent = nullptr);
     ~CHisdataDlg() override;  // stops the worker and frees the record set
 
-    // Asks the worker to stop (downloadRunning = 0) and waits for it while still processing
-    // events.
+    // Asks the worker to stop (downloadRunning = 0), aborts its transaction in flight, and waits
+    // for it while still processing events. A download stopped this way reports "数据下载失败"
+    // (unless the program is closing).
     void stopWorker();
     // The download start (historyParams has been filled by the caller): listPending and
     // dataReady 0, stopWorker, clearStore, loadChannels, the data list's columns and the channel
@@ -135,6 +136,7 @@ private:
     std::atomic<int> blockCount_{0};
     std::thread workerThread_;
     std::atomic<bool> workerFinished_{true};
+    std::atomic<bool> downloading_{false};  // the worker is inside downloadHistory
 
     CProcessDlg* progress_ = nullptr;
     SummaryTableWidget* summary_ = nullptr;

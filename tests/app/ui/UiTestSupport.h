@@ -7,13 +7,13 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 
-#include "settings/ProgramSettings.h"
 #include "app/ui/AutoConnect.h"
 #include "app/ui/CDURarodiDlg.h"
 #include "app/ui/CTitlebarDlg.h"
@@ -22,6 +22,7 @@
 #include "device/sim/LoggerState.h"
 #include "platform/LocalTime.h"
 #include "platform/PortMap.h"
+#include "settings/ProgramSettings.h"
 
 namespace durarodi::testing {
 
@@ -35,6 +36,16 @@ inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000) 
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+}
+
+// The main window tests run with the default skin the build renders beside the program
+// (build/bin/SkinConfig), or with the skin directory named by DURARODI_TEST_SKIN under build/bin;
+// "none" runs them without any skin (the look a missing skin directory gives).
+inline void useTestSkin(ProgramSettings& s) {
+    s.programDirectory = DURARODI_BIN_DIR "/";
+    const char* chosen = std::getenv("DURARODI_TEST_SKIN");
+    const std::string name = chosen && *chosen ? chosen : "SkinConfig";
+    s.skinPath = name == "none" ? "" : name;
 }
 
 // A configuration file in a temporary directory, read into the settings the way start-up reads
@@ -51,6 +62,7 @@ public:
     ~TestConfiguration() {
         portMap().clearRunPins();
         portMap().setRoots("/dev", "/sys");
+        settings().programDirectory.clear();
     }
 
     // Rewrites the file and reads it again; the parameter blocks start empty.
@@ -64,6 +76,7 @@ public:
         s.deviceParams = {};
         s.historyParams = {};
         s.readConfiguration(file());
+        useTestSkin(s);
     }
 
     std::string file() const { return path(kConfigFileName); }

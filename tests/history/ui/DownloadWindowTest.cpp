@@ -4,15 +4,16 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "HistoryWindowSupport.h"
-#include "settings/DeviceAccess.h"
 #include "app/ui/CDURarodiDlg.h"
 #include "config/DeviceCommands.h"
 #include "device/Commands.h"
 #include "device/sim/DemoLoggerState.h"
 #include "history/ChannelTexts.h"
+#include "settings/DeviceAccess.h"
 #include "views/ui/ChannelTableWidget.h"
 #include "views/ui/DataListModel.h"
 #include "views/ui/SummaryTableWidget.h"
@@ -226,18 +227,37 @@ TEST_F(DownloadWindowTest, NoFailureMessageOnceTheProgramIsClosing) {
     EXPECT_EQ(window->store().sampleCount, 0);
 }
 
-TEST_F(DownloadWindowTest, StoppingTheWorkerEndsTheDownloadQuietly) {
-    FaultRule silent = fault(FaultKind::NoAnswer, kBlockCode);
-    silent.first = 2;
-    logger.emulator->addFault(silent);
+// Stopping the worker while a block waits out a first wait of 20 s: the wait ends at once. The
+// download was not cancelled by the user, so it is reported as failed.
+TEST_F(DownloadWindowTest, StoppingTheWorkerEndsALongFirstWaitAndReportsTheFailure) {
+    settings().downloadFirstWaitMs = 20'000;
     window->startDownload();
-    ASSERT_TRUE(waitUntil([&] { return progress->blocksDone() == 1; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return requests(kBlockCode) > 0; }, 20000));
+    const auto started = std::chrono::steady_clock::now();
     window->stopWorker();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     EXPECT_FALSE(window->workerBusy());
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(messages.texts().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !messages.texts().isEmpty(); }, 5000));
+    EXPECT_EQ(messages.texts(), QStringList{"数据下载失败"});
     EXPECT_EQ(window->dataReady(), 1);
     EXPECT_EQ(window->store().sampleCount, 0);
+}
+
+// "打开" during a download stops it: the failure is reported, and the file, not the half
+// download, is what the window shows.
+TEST_F(DownloadWindowTest, OpeningAFileDuringADownloadShowsTheFileAndReportsTheDownloadFailed) {
+    settings().downloadFirstWaitMs = 20'000;
+    window->startDownload();
+    ASSERT_TRUE(waitUntil([&] { return requests(kBlockCode) > 0; }, 20000));
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(openRows(37));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    ASSERT_TRUE(waitUntil([&] { return !messages.texts().isEmpty(); }, 5000));
+    EXPECT_EQ(messages.texts(), QStringList{"数据下载失败"});
+    EXPECT_EQ(window->dataReady(), 1);
+    EXPECT_EQ(window->store().sampleCount, 37);
+    EXPECT_EQ(window->dataList()->rowCount(), 37);
+    EXPECT_EQ(summary().value(kSummaryRows), "37");
 }
 
 TEST_F(DownloadWindowTest, ASecondDownloadReplacesTheFirst) {

@@ -233,14 +233,15 @@ TEST_F(HistoryWindowTest, SaveAsRecordFileWritesAllRowsAndOpensAgain) {
     EXPECT_EQ(window->channelTable()->cellText(0, kColumnMaximum), "1.9");
 }
 
-TEST_F(HistoryWindowTest, SaveIntoAMissingFolderSaysTheFileCannotBeCreated) {
+TEST_F(HistoryWindowTest, SaveIntoAMissingFolderSaysTheFileCannotBeCreatedAndWhy) {
     ASSERT_TRUE(openRows(10));
     const QString typed = QDir(dir.path()).filePath("no/such/folder/data");
     for (int type : {1, 2, 3}) {
         userChoices().saveText = [&](QWidget*) { return SaveChoice{typed, type}; };
         window->saveRecordSet();
     }
-    EXPECT_EQ(messages.texts(), (QStringList{"创建文件失败", "创建文件失败", "创建文件失败"}));
+    const QString shown = "创建文件失败\nNo such file or directory";
+    EXPECT_EQ(messages.texts(), (QStringList{shown, shown, shown}));
 }
 
 TEST_F(HistoryWindowTest, CancellingTheSaveDialogWritesNothing) {

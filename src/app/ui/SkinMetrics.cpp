@@ -1,0 +1,27 @@
+// Panel metrics from the skins.
+#include "app/ui/SkinMetrics.h"
+
+#include "skin/ui/CLoadBmp.h"
+
+namespace durarodi {
+
+PanelMetrics panelMetricsFromSkins(const CLoadBmp& title, const CLoadBmp& left,
+                                   const CLoadBmp& right, const CLoadBmp& bottom,
+                                   const CLoadBmp& propertyTitle) {
+    PanelMetrics m;
+    const auto take = [](const CLoadBmp& panel, int& width, int* height) {
+        if (!panel.skinned())
+            return;
+        width = panel.designSize().width();
+        if (height)
+            *height = panel.designSize().height();
+    };
+    take(title, m.titleWidth, &m.titleHeight);
+    take(left, m.leftWidth, &m.leftHeight);
+    take(right, m.rightWidth, &m.rightHeight);
+    take(bottom, m.bottomWidth, &m.bottomHeight);
+    take(propertyTitle, m.propertyWidth, nullptr);
+    return m;
+}
+
+}  // namespace durarodi

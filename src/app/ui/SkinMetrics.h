@@ -1,0 +1,16 @@
+// The main window's panel metrics taken from the panels' skins.
+#pragma once
+
+#include "app/ui/MainLayout.h"
+
+namespace durarodi {
+
+class CLoadBmp;
+
+// Title, left, right and bottom bar sizes are their skins' design sizes and the property panel's
+// width is its title strip's design width; a panel without a skin keeps the unskinned metric.
+PanelMetrics panelMetricsFromSkins(const CLoadBmp& title, const CLoadBmp& left,
+                                   const CLoadBmp& right, const CLoadBmp& bottom,
+                                   const CLoadBmp& propertyTitle);
+
+}  // namespace durarodi

@@ -1,0 +1,63 @@
+// Connecting a subcommand to its logger and printing what it reports.
+#include "cli/DeviceSession.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "config/DeviceCommands.h"
+#include "config/PropertyLines.h"
+#include "device/Clock.h"
+#include "device/PortObject.h"
+#include "settings/ProgramSettings.h"
+
+namespace durarodi {
+
+DeviceSession::DeviceSession()
+    : link_(portObject()), transactor_(std::make_unique<Transactor>(link_, steadyClock(), [] {
+          return settings().lineSettings();
+      })) {}
+
+int DeviceSession::connect(int chosen, const Options& options) {
+    std::string config;
+    lastOption(options, "config", config);
+    loadConfiguration(config);
+    const int port = resolveChosenPort(chosen, options, kConnectFailedText);
+    if (port == 0)
+        return kExitFailure;
+    settings().portNumber = port;
+    return reconnect();
+}
+
+int DeviceSession::reconnect() {
+    if (connectSequence(*transactor_, settings().deviceParams))
+        return kExitOk;
+    std::fprintf(stderr, "%s\n", kConnectFailedText);
+    printFailureReason();
+    return kExitFailure;
+}
+
+void DeviceSession::printFailureReason() const {
+    std::fprintf(stderr, "%s\n",
+                 connectFailureReason(link_, settings().lineSettings().attemptLimit).c_str());
+}
+
+void printDeviceProperties() {
+    ProgramSettings& s = settings();
+    PropertyTree tree = buildPropertyTree(s.deviceParams, PanelSource::Device, s.units);
+    for (const FlatPropertyLine& line : flattenPropertyTree(tree))
+        std::printf("%s%s\n", std::string(2 * static_cast<size_t>(line.depth), ' ').c_str(),
+                    line.text.c_str());
+    for (const std::string& line : deviceInformationLines(s.deviceParams))
+        std::printf("%s\n", line.c_str());
+}
+
+bool parseOptionNumber(const std::string& text, int low, int high, int& value) {
+    int parsed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (error != std::errc() || end != text.data() + text.size() || parsed < low || parsed > high)
+        return false;
+    value = parsed;
+    return true;
+}
+
+}  // namespace durarodi

@@ -1,0 +1,145 @@
+// `realtime`: connects to a logger and takes live readings as the real-time window does, one CSV
+// line per reading on stdout.
+#include <signal.h>
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "cli/CliCommand.h"
+#include "cli/CliSupport.h"
+#include "cli/ObservedLink.h"
+#include "config/DeviceCommands.h"
+#include "device/Clock.h"
+#include "device/PortObject.h"
+#include "device/Transaction.h"
+#include "history/ChannelTexts.h"
+#include "platform/LocalTime.h"
+#include "realtime/RealTimeRequest.h"
+#include "realtime/RealTimeRing.h"
+#include "settings/ProgramSettings.h"
+
+namespace durarodi {
+
+namespace {
+
+constexpr const char* kConnectFailed = "设备联机失败，请检查通信情况";
+
+bool parsePositive(const std::string& text, int maximum, int& value) {
+    auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return failure == std::errc() && end == text.data() + text.size() && value >= 1 &&
+           value <= maximum;
+}
+
+int64_t steadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Waits until the steady clock reaches `dueMs` or a stop signal comes; true for a signal.
+bool waitOrStop(const sigset_t& stopSignals, int64_t dueMs) {
+    for (;;) {
+        const int64_t left = dueMs - steadyMs();
+        const timespec wait{static_cast<time_t>(left > 0 ? left / 1000 : 0),
+                            static_cast<long>(left > 0 ? left % 1000 * 1'000'000 : 0)};
+        const int number = sigtimedwait(&stopSignals, nullptr, &wait);
+        if (number > 0)
+            return true;
+        if (number < 0 && errno == EINTR)
+            continue;
+        if (steadyMs() >= dueMs)
+            return false;
+    }
+}
+
+std::string headerLine(const RealTimeRing& ring, UnitTable& units) {
+    std::string line = "时间";
+    for (const RealTimeChannel& c : ring.channels)
+        line +=
+            "," + channelColumnTitle(channelNameText(c.channelNumber), units.unitText(c.unitCode));
+    return line + ",记录条数";
+}
+
+std::string readingLine(const RealTimeRing& ring, const RealTimeReading& reading) {
+    std::string line = formatDateTime(reading.time);
+    for (size_t k = 0; k < ring.channels.size(); ++k)
+        line += "," + realValueText(reading.values[k]);
+    line += ",";
+    if (reading.ok)
+        line += std::to_string(reading.recordCountValue());
+    return line;
+}
+
+}  // namespace
+
+int runRealtime(const CliCommand& self, const Arguments& arguments) {
+    Options options;
+    std::string error;
+    if (!parseOptions(arguments,
+                      {{"port", true},
+                       {"device", true},
+                       {"interval", true},
+                       {"count", true},
+                       {"config", true}},
+                      options, error))
+        return usageError(self, error);
+    int port = chosenPort(options, error);
+    if (port == 0)
+        return usageError(self, error);
+    std::string text;
+    int interval = 0;
+    if (lastOption(options, "interval", text) && !parsePositive(text, kMaxRealInterval, interval))
+        return usageError(
+            self, "--interval takes whole seconds from 1 to " + std::to_string(kMaxRealInterval));
+    int count = 0;  // 0: until stopped
+    if (lastOption(options, "count", text) && !parsePositive(text, 1'000'000'000, count))
+        return usageError(self, "--count takes a number of readings from 1");
+
+    std::string config;
+    lastOption(options, "config", config);
+    loadConfiguration(config);
+    port = resolveChosenPort(port, options, kConnectFailed);
+    if (port == 0)
+        return kExitFailure;
+    ProgramSettings& s = settings();
+    s.portNumber = port;
+    if (interval == 0)
+        interval = effectiveRealInterval(s.realTimeInterval);
+
+    // Blocked before any waiting: a stop signal during a reading is taken after it.
+    const sigset_t stopSignals = blockStopSignals();
+
+    ObservedLink link(portObject());
+    Transactor transactor(link, steadyClock(), [] { return settings().lineSettings(); });
+    if (!connectSequence(transactor, s.deviceParams)) {
+        std::fprintf(stderr, "%s\n%s\n", kConnectFailed,
+                     connectFailureReason(link, s.lineSettings().attemptLimit).c_str());
+        return kExitFailure;
+    }
+
+    RealTimeRing ring;
+    ring.loadChannels(s.deviceParams);
+    const int channels = static_cast<int>(ring.channels.size());
+    std::printf("%s\n", headerLine(ring, s.units).c_str());
+    std::fflush(stdout);
+
+    const int64_t intervalMs = static_cast<int64_t>(interval) * 1000;
+    const int64_t startMs = steadyMs();
+    int64_t dueMs = startMs;
+    for (int taken = 0; count == 0 || taken < count; ++taken) {
+        if (waitOrStop(stopSignals, dueMs))
+            break;
+        const RealTimeReading reading = readRealTimeValues(transactor, channels, currentTime());
+        std::printf("%s\n", readingLine(ring, reading).c_str());
+        std::fflush(stdout);
+        if (!reading.ok)
+            std::fprintf(stderr, "%s\n",
+                         connectFailureReason(link, s.lineSettings().attemptLimit).c_str());
+        dueMs = nextTickAfter(startMs, intervalMs, steadyMs());
+    }
+    return kExitOk;
+}
+
+}  // namespace durarodi

@@ -1,0 +1,44 @@
+// The port list, the chosen port and the system settings' confirmation.
+#include "config/SettingsRules.h"
+
+#include "config/DeviceCommands.h"
+#include "settings/ProgramSettings.h"
+
+namespace durarodi {
+
+std::vector<int> portListNumbers(const std::vector<int>& foundPorts) {
+    if (!foundPorts.empty())
+        return foundPorts;
+    std::vector<int> fixed;
+    for (int number = 1; number <= kFixedPortEntries; ++number)
+        fixed.push_back(number);
+    return fixed;
+}
+
+int chosenPortNumber(const std::vector<int>& foundPorts, int index) {
+    const std::vector<int> numbers = portListNumbers(foundPorts);
+    if (index < 0 || static_cast<size_t>(index) >= numbers.size())
+        return 0;
+    return numbers[static_cast<size_t>(index)];
+}
+
+SystemSettingsResult applySystemSettings(Transactor& transactor, ProgramSettings& settings,
+                                         int intervalSeconds, int temperatureType) {
+    if (intervalSeconds == 0)
+        return SystemSettingsResult::IntervalZero;
+    bool changed = false;
+    if (temperatureType != settings.temperatureType) {
+        if (!setTemperatureType(transactor, temperatureType))
+            return SystemSettingsResult::TypeNotSent;
+        settings.temperatureType = temperatureType;
+        if (!applySettings(transactor))
+            return SystemSettingsResult::TypeNotApplied;
+        changed = true;
+    }
+    settings.realTimeInterval = intervalSeconds;
+    settings.writeConfiguration(ConfigKey::RealInterval);
+    settings.writeConfiguration(ConfigKey::TemperatureType);
+    return changed ? SystemSettingsResult::SavedTypeChanged : SystemSettingsResult::Saved;
+}
+
+}  // namespace durarodi

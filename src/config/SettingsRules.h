@@ -1,0 +1,51 @@
+// What the program settings dialogs show, check and store: the port list, the line lists, and
+// the system settings' interval and temperature type.
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+namespace durarodi {
+
+class Transactor;
+struct ProgramSettings;
+
+// Port numbers the communication settings list, entry by entry ("COM%d"): the detected ports in
+// the list's order, or the sixteen numbers 1..16 when none was detected.
+inline constexpr int kFixedPortEntries = 16;
+std::vector<int> portListNumbers(const std::vector<int>& foundPorts);
+
+// The port "确定" stores for the entry at `index` (-1: none selected): the detected list's entry
+// at that position, or, with the sixteen fixed entries, the entry's own number (index + 1).
+// 0 when there is nothing to store.
+int chosenPortNumber(const std::vector<int>& foundPorts, int index);
+
+// The line lists the communication settings fill and preselect but never show.
+inline constexpr std::array<std::string_view, 15> kBaudRateEntries{
+    "110",   "300",   "600",   "1200",  "2400",   "4800",   "9600",  "14400",
+    "19200", "38400", "56000", "57600", "115200", "230400", "460800"};
+inline constexpr std::array<std::string_view, 4> kDataBitsEntries{"5", "6", "7", "8"};
+inline constexpr std::array<std::string_view, 2> kStopBitsEntries{"1", "2"};
+inline constexpr std::array<std::string_view, 5> kParityEntries{"n", "o", "e", "s", "m"};
+inline constexpr std::array<std::string_view, 5> kAttemptEntries{"1", "2", "3", "4", "5"};
+
+// The largest interval the system settings' time-of-day picker can show: 23:59:59.
+inline constexpr int kLargestPickerInterval = 86399;
+
+enum class SystemSettingsResult {
+    IntervalZero,      // "记录间隔应大于0": nothing changed
+    TypeNotSent,       // set temperature type failed: nothing changed
+    TypeNotApplied,    // apply settings failed: the new type stays in memory, nothing saved
+    Saved,             // interval stored and both keys saved; the type was unchanged
+    SavedTypeChanged,  // the logger took the new type, then as Saved
+};
+
+// The system settings' "确　定" with the picker's interval in seconds and the chosen type (17 or
+// 170). An interval of 0 is refused. A type that differs from the stored one is sent (0x23),
+// stored, and applied (0x1E); an unchanged type sends nothing. Then the interval is stored and
+// "Real_Interval" and "Temperature_Type" are written, in that order.
+SystemSettingsResult applySystemSettings(Transactor& transactor, ProgramSettings& settings,
+                                         int intervalSeconds, int temperatureType);
+
+}  // namespace durarodi
