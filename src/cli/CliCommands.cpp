@@ -15,6 +15,10 @@ int runConfigure(const CliCommand& self, const Arguments& arguments);
 int runClock(const CliCommand& self, const Arguments& arguments);
 int runSms(const CliCommand& self, const Arguments& arguments);
 int runRealtime(const CliCommand& self, const Arguments& arguments);
+#ifndef DURARODI_CLI_WITHOUT_QT
+int runReport(const CliCommand& self, const Arguments& arguments);
+int runPrint(const CliCommand& self, const Arguments& arguments);
+#endif
 
 namespace {
 
@@ -136,6 +140,34 @@ const std::array kCommands{
         "Ctrl+C or SIGTERM stops after the reading in progress, with exit status 0.\n"
         "Exit status 2 when the logger could not be reached.",
         runRealtime},
+#ifndef DURARODI_CLI_WITHOUT_QT
+    CliCommand{"report",
+               "IN.qd -o OUT.pdf [--from TIME] [--to TIME] [--channels N,N...] [--config FILE]",
+               "write the PDF report of a record file, as \"保存图片\" does",
+               "-o FILE       the PDF to write (\".pdf\" is added unless the name ends in it)\n"
+               "--from TIME   narrow to the rows from TIME on, \"YYYY-MM-DD hh:mm:ss\" local time\n"
+               "--to TIME     narrow to the rows up to TIME, as the history window's query does\n"
+               "--channels L  the channels to show, by number: --channels 2,8 (default: all)\n"
+               "--config FILE read this configuration file instead of the program's\n"
+               "Two channels a page. Exit status 0 when written, 2 when IN.qd cannot be read or\n"
+               "the PDF written, 64 for bad arguments (also a start after the end).",
+               runReport},
+    CliCommand{"print",
+               "IN.qd (--printer NAME | -o OUT.pdf) [--curve] [--data] [--merged] [--from TIME] "
+               "[--to TIME] [--pages A-B] [--config FILE]",
+               "print a record file's curves and data pages, as \"打印\" does",
+               "--printer NAME  send the job to this print queue (CUPS)\n"
+               "-o FILE         print into this PDF file instead\n"
+               "--curve         the curve page: one chart per channel, two a page\n"
+               "--merged        ...or all channels in one chart\n"
+               "--data          the data pages, 50 rows a page (at least one of --curve, --data)\n"
+               "--from, --to    the time range, \"YYYY-MM-DD hh:mm:ss\" (default: every row)\n"
+               "--pages A-B     only these data pages\n"
+               "--config FILE   read this configuration file instead of the program's\n"
+               "Prints \"打印完毕\" and exits 0 when done; exit status 2 when IN.qd cannot be\n"
+               "read, there is nothing to print or the printer fails; 64 for bad arguments.",
+               runPrint},
+#endif
 };
 
 }  // namespace

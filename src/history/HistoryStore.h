@@ -28,6 +28,9 @@ struct ChannelRecord {
     std::vector<double> samples;                // one per row
     double displayUpper = 0, displayLower = 0;  // the chart's current value limits
     int validCount = 0;
+    // The statistics of the print range (computePrintStatistics), apart from the window's.
+    int printValidCount = 0;
+    double printMax = 0, printMin = 0, printAvg = 0;
 };
 
 // Rows, channels and view window. Everything here is guarded by storeLock while a worker may run.

@@ -142,6 +142,8 @@ void CommandDispatcher::saveRecordSet() {
 }
 
 // The history window exports its record set as a PDF report.
-void CommandDispatcher::exportPdfReport() {}
+void CommandDispatcher::exportPdfReport() {
+    main_->historyWindow()->savePdfReport();
+}
 
 }  // namespace durarodi

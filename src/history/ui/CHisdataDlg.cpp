@@ -20,10 +20,12 @@
 #include "app/ui/PanelTheme.h"
 #include "config/PropertyLines.h"
 #include "config/ui/CPropertyBarDlg.h"
+#include "history/PdfReport.h"
 #include "history/RecordFile.h"
 #include "history/TextExport.h"
 #include "history/ui/BusyWait.h"
 #include "history/ui/CProcessDlg.h"
+#include "history/ui/PdfReportRenderer.h"
 #include "platform/LocalTime.h"
 #include "settings/DeviceAccess.h"
 #include "settings/ProgramSettings.h"
@@ -36,7 +38,10 @@
 #include "views/ui/DataListModel.h"
 #include "views/ui/HistoryChartWidget.h"
 #include "views/ui/HistoryIcons.h"
+#include "views/ui/PrintChoices.h"
 #include "views/ui/QtCanvas.h"
+#include "views/ui/RecordPrinter.h"
+#include "views/ui/SongFont.h"
 #include "views/ui/SummaryTableWidget.h"
 #include "views/ui/UserChoices.h"
 
@@ -145,6 +150,7 @@ CHisdataDlg::CHisdataDlg(QWidget* parent) : QWidget(parent) {
     });
     connect(panel_, &ChartPanel::queryClicked, this, &CHisdataDlg::runTimeQuery);
     connect(panel_, &ChartPanel::saveClicked, this, &CHisdataDlg::onSaveClicked);
+    connect(panel_, &ChartPanel::printClicked, this, &CHisdataDlg::printRecords);
 
     buildDataListColumns();
     showPage(0);
@@ -375,6 +381,32 @@ void CHisdataDlg::saveRecordSet() {
     showMessage(this, text);
 }
 
+void CHisdataDlg::savePdfReport() {
+    if (BusyWait::active() || !readyToSave())
+        return;
+    const QString chosen = printChoices().savePdf(this);
+    if (chosen.isEmpty())
+        return;
+    const std::string path = QFile::encodeName(chosen).toStdString();
+    // As with the text save, the busy wait keeps every writer of the store away meanwhile.
+    const DeviceParameterBlock params = settings().historyParams;
+    const std::vector<ChannelRowTexts> texts = channels_->rowTexts();
+    ReportOutcome outcome;
+    registerSongFont();  // here, on the UI thread, before the report's thread paints
+    BusyWait::run([&] {
+        PdfReportRenderer renderer;
+        outcome = durarodi::savePdfReport(path, ReportSource{store_, params, texts, currentTime()},
+                                          renderer);
+    });
+    if (outcome.status != ReportStatus::Saved)
+        showMessage(this, QString::fromStdString(reportOutcomeText(outcome)));
+}
+
+void CHisdataDlg::printRecords() {
+    RecordPrinter(this, store_)
+        .printRecords(dataReady_.load() == 1, settings().historyParams, channels_->rowTexts());
+}
+
 void CHisdataDlg::onSaveClicked() {
     if (!readyToSave())
         return;
@@ -397,6 +429,8 @@ void CHisdataDlg::dispatchSaveCommand(int command) {
     }
     if (command == kSaveTextCommand)
         saveRecordSet();
+    else if (command == kSavePictureCommand)
+        savePdfReport();
 }
 
 // ---- query ------------------------------------------------------------------------------

@@ -58,6 +58,11 @@ public:
     // Command 1013: the "保存文本" dialog, then a text, CSV or record file. Nothing while
     // dataReady is 0.
     void saveRecordSet();
+    // Command 1014: the "保存图片" dialog, then the PDF report of the view window. Nothing while
+    // dataReady is 0.
+    void savePdfReport();
+    // "打印": the print options, the system print dialog, then the pages.
+    void printRecords();
     // "查询": CQueryDataDlg, then the query.
     void runTimeQuery();
     // The query for a range the dialog accepted: view window, statistics, limits, data list

@@ -4,59 +4,15 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QVBoxLayout>
-#include <ctime>
 
 #include "app/ui/MessageBox.h"
-#include "platform/LocalTime.h"
 #include "views/TimeQuery.h"
+#include "views/ui/DateTimePickers.h"
 
 namespace durarodi {
-namespace {
-
-// The pickers speak the program's language: the long date of Simplified Chinese
-// ("2024年3月5日星期二") and the 24-hour time of day.
-const QLocale& pickerLocale() {
-    static const QLocale locale(QLocale::Chinese, QLocale::China);
-    return locale;
-}
-
-QDateEdit* makeDateEdit(int id, QWidget* parent) {
-    auto* edit = new QDateEdit(parent);
-    edit->setObjectName(QString::number(id));
-    edit->setLocale(pickerLocale());
-    edit->setDisplayFormat(pickerLocale().dateFormat(QLocale::LongFormat));
-    edit->setCalendarPopup(true);
-    edit->setMinimumWidth(190);
-    return edit;
-}
-
-QTimeEdit* makeTimeEdit(int id, QWidget* parent) {
-    auto* edit = new QTimeEdit(parent);
-    edit->setObjectName(QString::number(id));
-    edit->setLocale(pickerLocale());
-    edit->setDisplayFormat(QStringLiteral("H:mm:ss"));
-    edit->setMinimumWidth(90);
-    return edit;
-}
-
-void showTime(int64_t seconds, QDateEdit* date, QTimeEdit* time) {
-    std::tm fields{};
-    splitLocalTime(seconds, fields);
-    date->setDate(QDate(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday));
-    time->setTime(QTime(fields.tm_hour, fields.tm_min, fields.tm_sec));
-}
-
-int64_t readTime(const QDateEdit* date, const QTimeEdit* time) {
-    const QDate d = date->date();
-    const QTime t = time->time();
-    return makeLocalTime(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
-}
-
-}  // namespace
 
 CQueryDataDlg::CQueryDataDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("CQueryDataDlg"));
@@ -68,10 +24,10 @@ CQueryDataDlg::CQueryDataDlg(QWidget* parent) : QDialog(parent) {
     headingFont.setBold(true);
     heading->setFont(headingFont);
 
-    startDate_ = makeDateEdit(QueryControlId::StartDate, this);
-    startTime_ = makeTimeEdit(QueryControlId::StartTime, this);
-    endDate_ = makeDateEdit(QueryControlId::EndDate, this);
-    endTime_ = makeTimeEdit(QueryControlId::EndTime, this);
+    startDate_ = makeDatePicker(QueryControlId::StartDate, this);
+    startTime_ = makeTimePicker(QueryControlId::StartTime, this);
+    endDate_ = makeDatePicker(QueryControlId::EndDate, this);
+    endTime_ = makeTimePicker(QueryControlId::EndTime, this);
 
     auto* ok = new QPushButton(QStringLiteral("确  定"), this);
     ok->setObjectName(QString::number(QueryControlId::Ok));
@@ -101,16 +57,16 @@ CQueryDataDlg::CQueryDataDlg(QWidget* parent) : QDialog(parent) {
 }
 
 void CQueryDataDlg::setRange(int64_t start, int64_t end) {
-    showTime(start, startDate_, startTime_);
-    showTime(end, endDate_, endTime_);
+    showPickerTime(start, startDate_, startTime_);
+    showPickerTime(end, endDate_, endTime_);
 }
 
 int64_t CQueryDataDlg::startTime() const {
-    return readTime(startDate_, startTime_);
+    return readPickerTime(startDate_, startTime_);
 }
 
 int64_t CQueryDataDlg::endTime() const {
-    return readTime(endDate_, endTime_);
+    return readPickerTime(endDate_, endTime_);
 }
 
 void CQueryDataDlg::accept() {

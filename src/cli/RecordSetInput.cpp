@@ -1,0 +1,135 @@
+// The record file argument, query times, and opening and narrowing a record set.
+#include "cli/RecordSetInput.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "history/RecordFile.h"
+#include "platform/LocalTime.h"
+#include "views/TimeQuery.h"
+
+namespace durarodi {
+namespace {
+
+bool isLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+// Why a record file could not be opened, beside the reader's own message.
+std::string openFailureReason(const std::string& path, OpenStatus status) {
+    if (status == OpenStatus::OpenFailed) {
+        std::FILE* probe = std::fopen(path.c_str(), "rb");
+        if (probe == nullptr)
+            return "cannot read " + path + ": " + std::strerror(errno);
+        std::fclose(probe);
+        return "cannot read " + path + ": not a regular file";
+    }
+    return path;
+}
+
+}  // namespace
+
+std::optional<int64_t> parseQueryTime(const std::string& text) {
+    static constexpr char kPattern[] = "dddd-dd-dd dd:dd:dd";
+    if (text.size() != sizeof kPattern - 1)
+        return std::nullopt;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kPattern[i] == 'd' ? !digit : text[i] != kPattern[i])
+            return std::nullopt;
+    }
+    const auto number = [&](size_t at, size_t length) {
+        int value = 0;
+        for (size_t i = at; i < at + length; ++i)
+            value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    if (year < 1970 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) ||
+        hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    const int64_t time = makeLocalTime(year, month, day, hour, minute, second);
+    if (time == -1)
+        return std::nullopt;
+    return time;
+}
+
+bool takeInputPath(Arguments& arguments, std::string& input, std::string& error,
+                   std::string_view what, std::initializer_list<std::string_view> flags) {
+    Arguments rest;
+    int found = 0;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument.size() > 2 && argument.compare(0, 2, "--") == 0) {
+            rest.push_back(argument);
+            const bool flag = std::find(flags.begin(), flags.end(),
+                                        std::string_view(argument).substr(2)) != flags.end();
+            // "--name=VALUE" carries its own value.
+            if (!flag && argument.find('=') == std::string::npos && i + 1 < arguments.size())
+                rest.push_back(arguments[++i]);
+            continue;
+        }
+        input = argument;
+        ++found;
+    }
+    if (found != 1) {
+        error = std::string(found == 0 ? "give the record file to " : "give one record file to ") +
+                std::string(what);
+        return false;
+    }
+    arguments = rest;
+    return true;
+}
+
+bool queryTimes(const Options& options, std::optional<int64_t>& from, std::optional<int64_t>& to,
+                std::string& error) {
+    for (const char* name : {"from", "to"}) {
+        std::string text;
+        if (!lastOption(options, name, text))
+            continue;
+        const std::optional<int64_t> time = parseQueryTime(text);
+        if (!time) {
+            error = "--" + std::string(name) + " takes a time as \"YYYY-MM-DD hh:mm:ss\", not \"" +
+                    text + "\"";
+            return false;
+        }
+        (name[0] == 'f' ? from : to) = time;
+    }
+    return true;
+}
+
+int openRecordFileForCli(const std::string& path, HistoryStore& store,
+                         DeviceParameterBlock& params) {
+    const OpenStatus status = openRecordFile(path, store, params);
+    if (status == OpenStatus::Opened)
+        return kExitOk;
+    std::fprintf(stderr, "%s\n%s\n", openStatusText(status),
+                 openFailureReason(path, status).c_str());
+    return status == OpenStatus::WrongExtension ? kExitUsage : kExitFailure;
+}
+
+const char* narrowToQuery(HistoryStore& store, std::optional<int64_t> from,
+                          std::optional<int64_t> to, bool& narrowed) {
+    narrowed = false;
+    if ((!from && !to) || store.sampleCount <= 0)
+        return nullptr;
+    const int64_t start = from ? *from : store.sampleTimes[static_cast<size_t>(store.viewFirst)];
+    const int64_t end = to ? *to : store.sampleTimes[static_cast<size_t>(store.viewLast)];
+    if (const char* refusal = checkQueryRange(start, end))
+        return refusal;
+    std::lock_guard guard(store.storeLock);
+    applyTimeQuery(store, start, end);
+    narrowed = true;
+    return nullptr;
+}
+
+}  // namespace durarodi
