@@ -82,12 +82,8 @@ int CDURarodiApp::run() {
         trace_ = std::make_unique<TraceLog>();
         std::string error;
         if (!trace_->open(options.tracePath.toStdString(), error)) {
-            std::fprintf(stderr,
-                         "durarodi: cannot write the trace %s: %s
-                         ",
-                         options.tracePath.toLocal8Bit()
-                             .constData(),
-                         error.c_str());
+            std::fprintf(stderr, "durarodi: cannot write the trace %s: %s\n",
+                         options.tracePath.toLocal8Bit().constData(), error.c_str());
             return kFileError;
         }
         traceDeviceLink(*trace_);
