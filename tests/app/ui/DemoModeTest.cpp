@@ -67,8 +67,9 @@ TEST(DemoMode, ScreenshotRunWritesThePicturesAndEnds) {
     EXPECT_EQ(restored.size(), QSize(1000, 698));
     EXPECT_NE(maximised.size(), restored.size());
 
-    // The automatic connect went through the trace: the parameter block read first and the
-    // device information last, each at its first attempt.
+    // The automatic connect went through the trace: the parameter block read first, then the
+    // channels and the device information, each at its first attempt (the dialogs shot later
+    // talk to the logger too).
     QFile traced(trace);
     ASSERT_TRUE(traced.open(QIODevice::ReadOnly));
     QStringList outcomes;
@@ -78,7 +79,11 @@ TEST(DemoMode, ScreenshotRunWritesThePicturesAndEnds) {
     }
     ASSERT_GE(outcomes.size(), 3) << outcomes.join('|').toStdString();
     EXPECT_EQ(outcomes.first(), QStringLiteral("outcome 0x01 attempts 1 result 0"));
-    EXPECT_EQ(outcomes.last(), QStringLiteral("outcome 0x06 attempts 1 result 0"));
+    const qsizetype information =
+        outcomes.indexOf(QStringLiteral("outcome 0x06 attempts 1 result 0"));
+    ASSERT_GE(information, 2) << outcomes.join('|').toStdString();
+    for (qsizetype i = 1; i < information; ++i)
+        EXPECT_EQ(outcomes[i], QStringLiteral("outcome 0x02 attempts 1 result 0")) << i;
 }
 
 TEST(DemoMode, ATraceThatCannotBeWrittenEndsTheStart) {
