@@ -75,19 +75,29 @@ protected:
 TEST_F(OutputFaults, AnExportKilledAtAnyMomentLeavesNothing) {
     // Four million rows: about 1.5 s of reading and formatting a 300 MB CSV.
     const std::string input = recordFile(4'000'000);
+    // The whole file, for a kill that comes after the file was linked into place but before the
+    // process ended: then the file must be complete.
+    const fs::path whole = dir / "whole.csv";
+    ASSERT_EQ(runCli({"export", input, "-o", whole.string()}).exitCode, 0);
+    const auto wholeSize = fs::file_size(whole);
     std::mt19937 rng(12);
     std::uniform_int_distribution<int> when(20, 1200);
     int killedMidway = 0;
     for (int round = 0; round < 8; ++round) {
-        CliChild child({"export", input, "-o", (dir / "out" / "data.csv").string()});
+        const fs::path target = dir / "out" / "data.csv";
+        CliChild child({"export", input, "-o", target.string()});
         std::this_thread::sleep_for(std::chrono::milliseconds(when(rng)));
         child.signal(SIGKILL);
         const CliResult result = child.finish();
-        if (result.exitCode == -1)
+        const std::vector<std::string> left = outputs();
+        if (result.exitCode == -1 && left.empty())
             ++killedMidway;
-        else
-            fs::remove(dir / "out" / "data.csv");  // it finished first: take its file away
-        EXPECT_EQ(outputs(), std::vector<std::string>{}) << "round " << round;
+        if (!left.empty()) {
+            // Finished first (or killed just after the file was complete): only the whole file.
+            EXPECT_EQ(left, std::vector<std::string>{"data.csv"}) << "round " << round;
+            EXPECT_EQ(fs::file_size(target), wholeSize) << "round " << round;
+            fs::remove(target);
+        }
     }
     EXPECT_GT(killedMidway, 0);
 }
