@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QTest>
 #include <fstream>
+#include <mutex>
 
 #include "HistoryWindowSupport.h"
 #include "history/ChannelTexts.h"
