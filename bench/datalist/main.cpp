@@ -18,6 +18,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "history/RecordFile.h"
 #include "history/ui/CHisdataDlg.h"
@@ -99,6 +100,15 @@ int main(int argc, char** argv) {
         model->showWindow(0, rows - 1);
         view->viewport()->repaint();
     });
+    // A window of more than DataListModel::kPublishStep rows arrives in steps, one per turn of
+    // the event loop: the longest step is what the user feels.
+    double longestStep = 0;
+    const double wholeWindow = millisecondsOf([&] {
+        while (model->publishing())
+            longestStep = std::max(longestStep, millisecondsOf([] {
+                                       QApplication::processEvents(QEventLoop::AllEvents);
+                                   }));
+    });
     const long long afterList = residentBytes();
 
     double bestRepublish = 1e300;
@@ -109,6 +119,8 @@ int main(int argc, char** argv) {
                                      model->showWindow(0, rows - 1);
                                      view->viewport()->repaint();
                                  }));
+        while (model->publishing())
+            QApplication::processEvents(QEventLoop::AllEvents);
     }
     const double scrollEnd = millisecondsOf([&] {
         view->scrollToBottom();
@@ -126,6 +138,8 @@ int main(int argc, char** argv) {
                 kChannels, view->viewport()->width(), view->viewport()->height(),
                 view->viewport()->height() / view->verticalHeader()->defaultSectionSize());
     std::printf("  publish window + first paint   %8.2f ms (target < 50 ms)\n", firstPaint);
+    std::printf("  rest of the window in steps    %8.2f ms, longest step %.2f ms\n", wholeWindow,
+                longestStep);
     std::printf("  same, best of 5 again          %8.2f ms\n", bestRepublish);
     std::printf("  scroll to the last row + paint %8.2f ms\n", scrollEnd);
     std::printf("  scroll to the middle + paint   %8.2f ms\n", scrollMiddle);
@@ -154,41 +168,55 @@ int main(int argc, char** argv) {
             std::printf("  saving the record file failed\n");
     });
     userChoices().openRecordFile = [&](QWidget*) { return QString::fromStdString(path); };
-    double longestGap = 0;
-    int ticks = 0;
-    auto lastTick = std::chrono::steady_clock::now();
-    QTimer ticker;
-    ticker.setInterval(5);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const auto now = std::chrono::steady_clock::now();
-        longestGap =
-            std::max(longestGap, std::chrono::duration<double, std::milli>(now - lastTick).count());
-        lastTick = now;
-        ++ticks;
-    });
-    bool opened = false;
-    double openMs = 0;
-    QTimer::singleShot(0, [&] {
-        lastTick = std::chrono::steady_clock::now();
-        ticker.start();
-        openMs = millisecondsOf([&] { opened = window.openRecordFile(); });
-        // One more tick, so the steps after the read count too.
-        const int seen = ticks;
-        while (ticks == seen)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        ticker.stop();
-        QApplication::quit();
-    });
-    QApplication::exec();
+    // Each open replaces the record set shown before (the same rows): the old one is freed too.
+    constexpr int kOpens = 5;
+    std::vector<double> gaps, opens;
+    bool opened = true;
+    for (int round = 0; round < kOpens; ++round) {
+        double longestGap = 0;
+        int ticks = 0;
+        auto lastTick = std::chrono::steady_clock::now();
+        QTimer ticker;
+        ticker.setInterval(5);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            const auto now = std::chrono::steady_clock::now();
+            longestGap = std::max(
+                longestGap, std::chrono::duration<double, std::milli>(now - lastTick).count());
+            lastTick = now;
+            ++ticks;
+        });
+        double openMs = 0;
+        QTimer::singleShot(0, [&] {
+            lastTick = std::chrono::steady_clock::now();
+            ticker.start();
+            openMs = millisecondsOf([&] { opened = window.openRecordFile() && opened; });
+            // Until the data list is whole and one more tick, so the steps after the read count.
+            while (model->publishing())
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            const int seen = ticks;
+            while (ticks == seen)
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            ticker.stop();
+            QApplication::quit();
+        });
+        QApplication::exec();
+        gaps.push_back(longestGap);
+        opens.push_back(openMs);
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
     std::printf("record file of the same rows: %.1f MiB\n",
                 mib(static_cast<long long>(recordFileSize(rows, kChannels, 0))));
     std::printf("  saved through the store's writer %8.1f ms\n", saveMs);
-    std::printf("  opened into the window           %8.1f ms (%s), read on a worker\n", openMs,
-                opened ? "shown" : "refused");
     std::printf(
-        "  longest UI thread gap meanwhile  %8.1f ms (the steps after the read: tables,\n"
-        "                                              chart redraw, list)\n",
-        longestGap);
+        "  opened into the window           %8.1f ms (%s), read on a worker; median of %d\n",
+        median(opens), opened ? "shown" : "refused", kOpens);
+    std::printf(
+        "  longest UI thread gap meanwhile  %8.1f ms median, %.1f ms worst (target < 50 ms;\n"
+        "                                   read, chart index, tables, first chart draw, list)\n",
+        median(gaps), *std::max_element(gaps.begin(), gaps.end()));
 
     return 0;
 }

@@ -229,16 +229,23 @@ void HistoryStore::addBreakpoint(int row) {
 }
 
 void HistoryStore::adoptRecordSet(HistoryStore& fresh) {
+    exchangeRecordSet(fresh);
+    fresh.clearStore(true);
+}
+
+void HistoryStore::exchangeRecordSet(HistoryStore& fresh) {
     std::scoped_lock guard(storeLock, fresh.storeLock);
-    channelCount = std::exchange(fresh.channelCount, 0);
-    channels = std::exchange(fresh.channels, {});
-    sampleTimes = std::exchange(fresh.sampleTimes, {});
-    sampleCount = std::exchange(fresh.sampleCount, 0);
-    breakpoints = std::exchange(fresh.breakpoints, {});
-    breakpointsAscending = std::exchange(fresh.breakpointsAscending, true);
-    recordInterval = fresh.recordInterval;
-    std::copy(std::begin(fresh.channelSums), std::end(fresh.channelSums), channelSums);
-    std::copy(std::begin(fresh.extremaSeeded), std::end(fresh.extremaSeeded), extremaSeeded);
+    std::swap(channelCount, fresh.channelCount);
+    channels.swap(fresh.channels);
+    sampleTimes.swap(fresh.sampleTimes);
+    std::swap(sampleCount, fresh.sampleCount);
+    breakpoints.swap(fresh.breakpoints);
+    std::swap(breakpointsAscending, fresh.breakpointsAscending);
+    std::swap(recordInterval, fresh.recordInterval);
+    std::swap(channelSums, fresh.channelSums);
+    std::swap(extremaSeeded, fresh.extremaSeeded);
+    fresh.viewFirst = 0;
+    fresh.viewLast = fresh.sampleCount > 0 ? fresh.sampleCount - 1 : 0;
     viewFirst = 0;
     viewLast = sampleCount > 0 ? sampleCount - 1 : 0;
 }

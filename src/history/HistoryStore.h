@@ -82,6 +82,10 @@ struct HistoryStore {
     // working values) with that of `fresh` under storeLock; the view window becomes all rows.
     // The chart settings (switches, background, chartMode) stay. `fresh` is left empty.
     void adoptRecordSet(HistoryStore& fresh);
+    // Like adoptRecordSet, but `fresh` receives this store's previous record set instead of being
+    // left empty, so that freeing the old arrays can happen later and on another thread. Costs
+    // no copy and frees nothing; takes both stores' locks.
+    void exchangeRecordSet(HistoryStore& fresh);
 };
 
 }  // namespace durarodi

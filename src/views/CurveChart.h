@@ -2,6 +2,8 @@
 // record set's block index between redraws.
 #pragma once
 
+#include <utility>
+
 #include "history/HistoryStore.h"
 #include "views/Canvas.h"
 #include "views/MinMaxIndex.h"
@@ -36,6 +38,9 @@ public:
     void draw(Canvas& canvas, int w, int h, const HistoryStore& store);
     // Call when the store gets a new record set (download start, file open, clear).
     void recordSetChanged() { index_.invalidate(); }
+    // Takes an index built elsewhere (on a worker, for a record set that is now the store's):
+    // the next draw extends or rebuilds it only when it does not belong to the store.
+    void adoptIndex(MinMaxIndex&& index) { index_ = std::move(index); }
     void setDetail(CurveDetail detail) { detail_ = detail; }
     CurveDetail detail() const { return detail_; }
     MinMaxIndex& index() { return index_; }

@@ -49,7 +49,9 @@ public:
     // other sample or time arrays, fewer rows, another first or last indexed time), extended
     // when rows were only appended (a download in progress). A new record set that happens to
     // reuse the same arrays is only caught by those checks; whoever replaces the record set
-    // should call invalidate().
+    // should call invalidate(). The arrays keep their addresses when a record set moves from one
+    // store to another (HistoryStore::exchangeRecordSet), so an index built for a store that was
+    // filled on a worker stays current once that record set is adopted.
     void update(const HistoryStore& store);
     void invalidate();
     // True when the index may answer for `store` (its blocks belong to this record set). A store

@@ -1,5 +1,6 @@
 // Start-up and exit of the program.
 #include "app/ui/CDURarodiApp.h"
+#include "app/ui/ConfigProblemNotice.h"
 
 #include <QApplication>
 #include <QDir>
@@ -104,6 +105,7 @@ int CDURarodiApp::run() {
         QObject::connect(&mainWindow, &CDURarodiDlg::closed, application_.get(),
                          &QCoreApplication::quit, Qt::QueuedConnection);
         mainWindow.show();
+        noticeConfigProblem(&mainWindow, s.configProblem);
         result = application_->exec();
         if (shots && !shots->succeeded())
             result = 1;

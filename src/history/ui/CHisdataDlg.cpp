@@ -30,6 +30,7 @@
 #include "settings/DeviceAccess.h"
 #include "settings/ProgramSettings.h"
 #include "views/ChartLayout.h"
+#include "views/MinMaxIndex.h"
 #include "views/TimeQuery.h"
 #include "views/WindowStatistics.h"
 #include "views/ui/ChannelTableWidget.h"
@@ -316,20 +317,28 @@ bool CHisdataDlg::openRecordFile() {
         return false;
     }
     // The file is read into a record set of its own, so the one on show stays until the file
-    // has been read whole; a file that cannot be read changes nothing.
+    // has been read whole; a file that cannot be read changes nothing. The chart's block index
+    // is built on the same thread, so the UI thread only swaps the record sets and draws.
     HistoryStore fresh;
     DeviceParameterBlock params{};
+    MinMaxIndex index;
     OpenStatus status = OpenStatus::OpenFailed;
-    BusyWait::run([&] { status = durarodi::openRecordFile(path, fresh, params); });
+    BusyWait::run([&] {
+        status = durarodi::openRecordFile(path, fresh, params);
+        if (status == OpenStatus::Opened) {
+            std::lock_guard guard(fresh.storeLock);
+            index.update(fresh);
+        }
+    });
     if (status != OpenStatus::Opened) {
         showMessage(this, QString::fromUtf8(openStatusText(status)));
         return false;
     }
     dataReady_.store(0);
     stopWorker();
-    store_.adoptRecordSet(fresh);
+    store_.exchangeRecordSet(fresh);
     settings().historyParams = params;
-    chart()->recordSetChanged();
+    chart()->adoptIndex(std::move(index));
     buildDataListColumns();
     fillSummaryTable(DataSource::File);
     dataReady_.store(1);
@@ -340,6 +349,9 @@ bool CHisdataDlg::openRecordFile() {
     if (CDURarodiDlg* main = CDURarodiDlg::instance())
         if (CPropertyBarDlg* panel = main->propertyPanel())
             panel->showBlock(PanelSource::History);
+    // `fresh` now holds the previous record set: hundreds of MB at ten million rows, whose
+    // release would hold the UI thread for tens of milliseconds.
+    BusyWait::run([&] { fresh.clearStore(true); });
     return true;
 }
 

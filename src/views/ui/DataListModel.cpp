@@ -1,6 +1,8 @@
 // Cells of the data list, formatted on demand.
 #include "views/ui/DataListModel.h"
 
+#include <QTimer>
+#include <algorithm>
 #include <mutex>
 
 #include "history/ChannelTexts.h"
@@ -28,6 +30,8 @@ void DataListModel::buildColumns() {
             titles << QString::fromStdString(
                 channelColumnTitle(channelNameText(c.channelNumber), units_.unitText(c.unitCode)));
     }
+    ++generation_;
+    pendingRows_ = 0;
     beginResetModel();
     titles_ = titles;
     first_ = 0;
@@ -36,6 +40,8 @@ void DataListModel::buildColumns() {
 }
 
 void DataListModel::clearRows() {
+    ++generation_;
+    pendingRows_ = 0;
     if (rows_ == 0)
         return;
     beginResetModel();
@@ -51,10 +57,29 @@ void DataListModel::showWindow(int first, int last) {
         if (store_.sampleCount > 0 && first >= 0 && first <= last && last < store_.sampleCount)
             rows = last - first + 1;
     }
+    ++generation_;
+    pendingRows_ = rows;
     beginResetModel();
     first_ = rows > 0 ? first : 0;
-    rows_ = rows;
+    rows_ = std::min(rows, kPublishStep);
     endResetModel();
+    if (publishing())
+        schedulePublishStep();
+}
+
+void DataListModel::schedulePublishStep() {
+    QTimer::singleShot(0, this, [this, generation = generation_] { publishStep(generation); });
+}
+
+void DataListModel::publishStep(unsigned generation) {
+    if (generation != generation_ || !publishing())
+        return;
+    const int more = std::min(kPublishStep, pendingRows_ - rows_);
+    beginInsertRows(QModelIndex(), rows_, rows_ + more - 1);
+    rows_ += more;
+    endInsertRows();
+    if (publishing())
+        schedulePublishStep();
 }
 
 int DataListModel::rowCount(const QModelIndex& parent) const {

@@ -84,6 +84,11 @@ void HistoryChartWidget::recordSetChanged() {
     chart_.recordSetChanged();
 }
 
+void HistoryChartWidget::adoptIndex(MinMaxIndex&& index) {
+    std::lock_guard guard(store_.storeLock);
+    chart_.adoptIndex(std::move(index));
+}
+
 void HistoryChartWidget::paintEvent(QPaintEvent*) {
     // A picture dropped while a record set is ready (the worker was restarted) is drawn again.
     if (snapshot_.isNull())

@@ -7,8 +7,8 @@
 #include <QWidget>
 #include <atomic>
 
-#include "settings/UnitTable.h"
 #include "history/HistoryStore.h"
+#include "settings/UnitTable.h"
 #include "views/CursorReadout.h"
 #include "views/CurveChart.h"
 
@@ -43,6 +43,9 @@ public:
     void clearPicture();
     // The store got a new record set (download start, file open): the block index is stale.
     void recordSetChanged();
+    // The store got a new record set whose block index was built off the UI thread (under
+    // storeLock): the first draw then costs no index build.
+    void adoptIndex(MinMaxIndex&& index);
 
     CurveChart& chart() { return chart_; }
     const QImage& snapshot() const { return snapshot_; }

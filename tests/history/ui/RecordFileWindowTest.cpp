@@ -7,10 +7,12 @@
 #include <QTableView>
 #include <QTest>
 #include <fstream>
+#include <mutex>
 
 #include "HistoryWindowSupport.h"
 #include "history/ChannelTexts.h"
 #include "history/TextExport.h"
+#include "views/MinMaxIndex.h"
 #include "views/ui/ChannelTableWidget.h"
 #include "views/ui/ChartPanel.h"
 #include "views/ui/DataListModel.h"
@@ -119,6 +121,19 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedFile{"Missing", "gone.qd", false, -1, false, kOpenFileFailedText,
                                   kDefaultMessageCaption}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The chart's block index comes with the opened file (built on the reading thread): it belongs
+// to the record set now shown, also when a file replaces another one.
+TEST_F(HistoryWindowTest, AnOpenedFileBringsTheChartIndexOfItsOwnRows) {
+    for (const int rows : {640, 130}) {
+        ASSERT_TRUE(openRows(rows));
+        const MinMaxIndex& index = window->chart()->chart().index();
+        std::lock_guard guard(window->store().storeLock);
+        EXPECT_EQ(window->store().sampleCount, rows);
+        EXPECT_TRUE(index.current(window->store())) << rows;
+        EXPECT_EQ(index.indexedRows(), rows / MinMaxIndex::kBlockRows * MinMaxIndex::kBlockRows);
+    }
+}
 
 TEST_F(HistoryWindowTest, CancellingTheOpenDialogChangesNothing) {
     ASSERT_TRUE(openRows(10));

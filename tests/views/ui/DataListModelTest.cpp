@@ -1,12 +1,13 @@
 // The data list as a virtual table: a million-row window, numbering from 1, ERR cells, a store
 // that changed under it, and the view's fixed row height.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
 
-#include "settings/UnitTable.h"
 #include "history/HistoryStore.h"
 #include "platform/LocalTime.h"
+#include "settings/UnitTable.h"
 #include "views/ui/DataListModel.h"
 
 namespace durarodi {
@@ -132,6 +133,45 @@ TEST(DataList, RowsGoneFromTheStoreShowEmptyCells) {
     EXPECT_EQ(model.cellText(1, 0), "2");
     EXPECT_TRUE(model.cellText(1, 1).isEmpty());
     EXPECT_TRUE(model.cellText(1, 2).isEmpty());
+}
+
+// A window longer than one publishing step arrives in steps at the end; a newer window or a
+// cleared list drops the steps still to come, so rows of an old window never reappear.
+TEST(DataList, ALongWindowArrivesInStepsThatANewerWindowCancels) {
+    const int rows = 2 * DataListModel::kPublishStep + 5;
+    HistoryStore store;
+    store.channelCount = 1;
+    store.channels.resize(1);
+    store.channels[0].samples.assign(static_cast<size_t>(rows), 1.5);
+    store.sampleTimes.assign(static_cast<size_t>(rows), 0);
+    store.sampleCount = rows;
+    UnitTable units;
+    DataListModel model(store, units);
+    QTableView view;
+    view.setModel(&model);
+
+    model.showWindow(0, rows - 1);
+    EXPECT_EQ(model.windowRows(), DataListModel::kPublishStep);
+    EXPECT_TRUE(model.publishing());
+    for (int turns = 0; model.publishing() && turns < 10; ++turns)
+        QApplication::processEvents();
+    EXPECT_FALSE(model.publishing());
+    EXPECT_EQ(model.rowCount(), rows);
+    EXPECT_EQ(view.verticalHeader()->count(), rows);
+    EXPECT_EQ(model.cellText(rows - 1, 0), QString::number(rows));
+
+    for (const bool clear : {false, true}) {
+        model.showWindow(0, rows - 1);
+        ASSERT_TRUE(model.publishing());
+        if (clear)
+            model.clearRows();
+        else
+            model.showWindow(10, 19);
+        for (int turns = 0; turns < 5; ++turns)
+            QApplication::processEvents();
+        EXPECT_FALSE(model.publishing());
+        EXPECT_EQ(model.rowCount(), clear ? 0 : 10) << (clear ? "cleared" : "newer window");
+    }
 }
 
 }  // namespace
