@@ -123,9 +123,7 @@ void loadConfiguration(const std::string& overridePath) {
     }
     s.readConfiguration(path);
     if (!s.configProblem.empty())
-        std::fprintf(stderr,
-                     "durarodi-cli: configuration not read, the defaults apply: %s
-                     ",
+        std::fprintf(stderr, "durarodi-cli: configuration not read, the defaults apply: %s\n",
                      s.configProblem.c_str());
 }
 
