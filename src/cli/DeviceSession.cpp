@@ -6,30 +6,29 @@
 
 #include "config/DeviceCommands.h"
 #include "config/PropertyLines.h"
-#include "device/Clock.h"
-#include "device/PortObject.h"
 #include "settings/ProgramSettings.h"
 
 namespace durarodi {
 
-DeviceSession::DeviceSession()
-    : link_(portObject()), transactor_(std::make_unique<Transactor>(link_, steadyClock(), [] {
-          return settings().lineSettings();
-      })) {}
-
-int DeviceSession::connect(int chosen, const Options& options) {
+int DeviceSession::open(int chosen, const Options& options, const char* failureText) {
     std::string config;
     lastOption(options, "config", config);
     loadConfiguration(config);
-    const int port = resolveChosenPort(chosen, options, kConnectFailedText);
+    const int port = resolveChosenPort(chosen, options, failureText);
     if (port == 0)
         return kExitFailure;
     settings().portNumber = port;
-    return reconnect();
+    // After the configuration: --fast overrides its System_Fast_Link for this run.
+    return connection_.apply(options) ? kExitOk : kExitFailure;
+}
+
+int DeviceSession::connect(int chosen, const Options& options) {
+    const int status = open(chosen, options);
+    return status == kExitOk ? reconnect() : status;
 }
 
 int DeviceSession::reconnect() {
-    if (connectSequence(*transactor_, settings().deviceParams))
+    if (connectSequence(transactor(), settings().deviceParams))
         return kExitOk;
     std::fprintf(stderr, "%s\n", kConnectFailedText);
     printFailureReason();
@@ -37,8 +36,9 @@ int DeviceSession::reconnect() {
 }
 
 void DeviceSession::printFailureReason() const {
-    std::fprintf(stderr, "%s\n",
-                 connectFailureReason(link_, settings().lineSettings().attemptLimit).c_str());
+    std::fprintf(
+        stderr, "%s\n",
+        connectFailureReason(connection_.link(), settings().lineSettings().attemptLimit).c_str());
 }
 
 void printDeviceProperties() {
