@@ -74,9 +74,7 @@ int CDURarodiApp::run() {
     seedConfiguration(configPath, s.programDirectory);
     s.readConfiguration(configPath);
     if (!s.configProblem.empty())
-        std::fprintf(stderr,
-                     "durarodi: configuration not read, the defaults apply: %s
-                     ",
+        std::fprintf(stderr, "durarodi: configuration not read, the defaults apply: %s\n",
                      s.configProblem.c_str());
     if (options.fastLink)
         s.fastLink = 1;  // this run only; the configuration file keeps its own value
@@ -84,12 +82,8 @@ int CDURarodiApp::run() {
         trace_ = std::make_unique<TraceLog>();
         std::string error;
         if (!trace_->open(options.tracePath.toStdString(), error)) {
-            std::fprintf(stderr,
-                         "durarodi: cannot write the trace %s: %s
-                         ",
-                         options.tracePath.toLocal8Bit()
-                             .constData(),
-                         error.c_str());
+            std::fprintf(stderr, "durarodi: cannot write the trace %s: %s\n",
+                         options.tracePath.toLocal8Bit().constData(), error.c_str());
             return kFileError;
         }
         traceDeviceLink(*trace_);
