@@ -43,19 +43,6 @@ bool parseMoment(const std::string& text, CalendarMoment& out) {
     return true;
 }
 
-// "hh:mm:ss", 00:00:00 .. 23:59:59 as the interval picker holds it.
-bool parseTimeOfDay(const std::string& text, TimeOfDay& out) {
-    if (text.size() != 8 || text[2] != ':' || text[5] != ':')
-        return false;
-    TimeOfDay t;
-    if (!parseOptionNumber(text.substr(0, 2), 0, 23, t.hour) ||
-        !parseOptionNumber(text.substr(3, 2), 0, 59, t.minute) ||
-        !parseOptionNumber(text.substr(6, 2), 0, 59, t.second))
-        return false;
-    out = t;
-    return true;
-}
-
 // Text length in characters (UTF-8).
 size_t characters(const std::string& text) {
     size_t count = 0;

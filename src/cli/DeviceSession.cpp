@@ -60,4 +60,16 @@ bool parseOptionNumber(const std::string& text, int low, int high, int& value) {
     return true;
 }
 
+bool parseTimeOfDay(const std::string& text, TimeOfDay& out) {
+    if (text.size() != 8 || text[2] != ':' || text[5] != ':')
+        return false;
+    TimeOfDay t;
+    if (!parseOptionNumber(text.substr(0, 2), 0, 23, t.hour) ||
+        !parseOptionNumber(text.substr(3, 2), 0, 59, t.minute) ||
+        !parseOptionNumber(text.substr(6, 2), 0, 59, t.second))
+        return false;
+    out = t;
+    return true;
+}
+
 }  // namespace durarodi

@@ -6,6 +6,7 @@
 
 #include "cli/CliConnection.h"
 #include "cli/CliSupport.h"
+#include "config/WizardPages.h"
 #include "device/Transaction.h"
 
 namespace durarodi {
@@ -42,5 +43,7 @@ void printDeviceProperties();
 
 // A number of a subcommand option: the whole text a decimal integer within [low, high].
 bool parseOptionNumber(const std::string& text, int low, int high, int& value);
+// A time-of-day option "hh:mm:ss", 00:00:00 .. 23:59:59 as the interval pickers hold it.
+bool parseTimeOfDay(const std::string& text, TimeOfDay& out);
 
 }  // namespace durarodi

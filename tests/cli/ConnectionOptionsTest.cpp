@@ -75,6 +75,7 @@ TEST_F(ConnectionOptions, EverySubcommandTracesItsOwnFramesOnTheFastLink) {
         {"clock", {}, "outcome 0x1E attempts 1 result 0"},
         {"sms", {}, "outcome 0x28 attempts 1 result 0"},
         {"configure", {}, "outcome 0x06 attempts 1 result 0"},
+        {"system", {"--temperature", "fahrenheit"}, "outcome 0x1E attempts 1 result 0"},
     };
     for (const Case& c : cases) {
         const std::string trace = tempPath("connection-options-" + c.command + ".log");
