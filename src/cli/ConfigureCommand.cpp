@@ -144,6 +144,15 @@ int runConfigure(const CliCommand& self, const Arguments& arguments) {
     const int chosen = chosenPort(options, error);
     if (chosen == 0)
         return usageError(self, error);
+    // What no logger can make right is refused before connecting: the options applied to pages
+    // of a logger with every channel on, in automatic mode unless --mode manual says otherwise.
+    DeviceParameterBlock probe{};
+    probe.enabledChannels = 0xFF;
+    WizardEntries probeEntries = wizardEntriesFrom(probe, calendarMomentOf(currentTime()));
+    probeEntries.page3.recordMode = RecordModeEntry::Automatic;
+    const std::string refused = applyOptions(options, probe, probeEntries);
+    if (!refused.empty())
+        return usageError(self, refused);
 
     DeviceSession session;
     if (session.connect(chosen, options) != kExitOk)
