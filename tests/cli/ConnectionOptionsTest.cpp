@@ -48,7 +48,10 @@ protected:
     // and `extra` arguments.
     CliResult run(const std::string& command, const std::vector<std::string>& extra,
                   const std::string& trace) {
-        const std::string config = tempPath("connection-options-" + command + ".ini");
+        // Named after the test too: ctest runs the tests of this fixture side by side.
+        const std::string config =
+            tempPath("connection-options-" + command + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini");
         std::ofstream(config) << "[Config]\nTemperature_Type=17\n";
         std::vector<std::string> arguments{
             command, "--device", emulator->devicePath(), "--config", config, "--trace", trace};

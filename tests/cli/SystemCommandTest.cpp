@@ -69,7 +69,10 @@ protected:
         emulator.addFault(rule);
     }
 
-    const std::string configPath = ::testing::TempDir() + "/cli-system.ini";
+    // One file per test: ctest runs the tests of this fixture side by side.
+    const std::string configPath = ::testing::TempDir() + "/cli-system-" +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                   ".ini";
     LoggerEmulator emulator{smallLogger()};
 };
 
