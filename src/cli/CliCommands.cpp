@@ -19,6 +19,7 @@ int runRealtime(const CliCommand& self, const Arguments& arguments);
 int runReport(const CliCommand& self, const Arguments& arguments);
 int runPrint(const CliCommand& self, const Arguments& arguments);
 #endif
+int runSystem(const CliCommand& self, const Arguments& arguments);
 
 namespace {
 
@@ -27,19 +28,13 @@ const std::array kCommands{
     CliCommand{
         "ports", "[--config FILE]", "list the serial ports: COM number, a tab, the device path",
         "Pins from the [Com_Devices] section of the configuration file are included. A device\n"
-        "with a stable name under /dev/serial/by-id gets it as a third column: that name stays\n"
+        "with a stable name under /dev/serial/by-id gets it as a third column: that name "
+        "stays\n"
         "the same whichever USB socket the adapter is in, and can be pinned in [Com_Devices].",
         runPorts},
     CliCommand{"info", "(--port N | --device PATH) [--config FILE] [--fast] [--trace FILE]",
                "connect to a logger and print its properties and device information",
-               "--port N      the logger on COM N (numbered as `ports` shows)\n"
-               "--device PATH the logger on this serial device (given a COM number for this run)\n"
-               "--config FILE read this configuration file instead of the program's\n"
-               "--trace FILE  write every frame sent and received and each transaction's\n"
-               "              outcome to FILE\n"
-               "--fast        poll the line instead of sleeping the protocol's waits\n"
-               "Exit status 0 when connected, 2 when the logger could not be reached.",
-               runInfo},
+               "Exit status 0 when connected, 2 when the logger could not be reached.", runInfo},
     CliCommand{"emulate", "[--state FILE] [--fault NAME[:CODE[:N]]]... [--paced] [--think MS]",
                "serve an emulated logger on a pseudo-terminal until interrupted",
                "Prints the device path as its first line, then serves until SIGINT or SIGTERM.\n"
@@ -54,19 +49,13 @@ const std::array kCommands{
                "              thinking time)",
                runEmulate},
     CliCommand{"download",
-               "(--port N | --device PATH) -o FILE [--encoding gbk|utf-8] [--config FILE] "
-               "[--fast] [--trace FILE]",
+               "(--port N | --device PATH) [--config FILE] [--fast] [--trace FILE]\n"
+               "       -o FILE [--encoding gbk|utf-8]",
                "connect to a logger and download its history into a file",
                "-o FILE       the file to write; its extension picks the format: .qd record file,\n"
                "              .csv or .txt export of all rows\n"
-               "--port N      the logger on COM N (numbered as `ports` shows)\n"
-               "--device PATH the logger on this serial device\n"
                "--encoding E  gbk (the default) or utf-8: a .csv or .txt export as UTF-8 with a\n"
                "              byte-order mark, for spreadsheets outside a Chinese locale\n"
-               "--config FILE read this configuration file instead of the program's\n"
-               "--trace FILE  write every frame sent and received and each transaction's\n"
-               "              outcome to FILE\n"
-               "--fast        poll the line instead of sleeping the protocol's waits\n"
                "Progress goes to stderr: one updating line on a terminal, one line per step\n"
                "otherwise. A logger without records gives a record file without\n"
                "rows (a .csv or .txt export needs rows). Ctrl+C cancels: no file is written and\n"
@@ -90,8 +79,9 @@ const std::array kCommands{
                "bad arguments (also a start after the end).",
                runExport},
     CliCommand{"configure",
-               "(--port N | --device PATH) [--config FILE] [--user-name TEXT] [--title TEXT]\n"
-               "       [--refresh fast|sync] [--interval hh:mm:ss] [--mode manual|auto]\n"
+               "(--port N | --device PATH) [--config FILE] [--fast] [--trace FILE]\n"
+               "       [--user-name TEXT] [--title TEXT] [--refresh fast|sync]\n"
+               "       [--interval hh:mm:ss] [--mode manual|auto]\n"
                "       [--start now|TIME] [--stop full|fifo|TIME|count:N]\n"
                "       [--alarm CH:LOWER:UPPER:on|off]...",
                "configure the logger and restart its recording, as the start-recording wizard does",
@@ -112,11 +102,12 @@ const std::array kCommands{
                "Exit status 0 when configured, 64 when an option or a check refuses the input\n"
                "(nothing is written), 2 when the logger fails (the message names the group).",
                runConfigure},
-    CliCommand{"clock", "(--port N | --device PATH) [--config FILE]",
+    CliCommand{"clock", "(--port N | --device PATH) [--config FILE] [--fast] [--trace FILE]",
                "set the logger's clock to the PC's local time and apply it",
                "Exit status 0 when set and applied, 2 when the logger fails.", runClock},
     CliCommand{"sms",
-               "(--port N | --device PATH) [--config FILE] [--numbers A,B,C] [--interval MINUTES]",
+               "(--port N | --device PATH) [--config FILE] [--fast] [--trace FILE]\n"
+               "       [--numbers A,B,C] [--interval MINUTES]",
                "read, or configure, the alarm SMS numbers and interval",
                "Without options prints the three numbers and the interval in minutes.\n"
                "--numbers A,B,C  up to three numbers (11 digits beginning with 1); an empty entry\n"
@@ -126,7 +117,9 @@ const std::array kCommands{
                "written), 2 when the logger fails.",
                runSms},
     CliCommand{
-        "realtime", "(--port N | --device PATH) [--interval SECONDS] [--count N] [--config FILE]",
+        "realtime",
+        "(--port N | --device PATH) [--config FILE] [--fast] [--trace FILE]\n"
+        "       [--interval SECONDS] [--count N]",
         "connect to a logger and print its live readings as the real-time window takes them",
         "Prints a header line, then one line per reading: the PC time, one value per\n"
         "recorded channel (\"ERR\" when it has none) and the logger's record count. A\n"
@@ -134,9 +127,6 @@ const std::array kCommands{
         "on. The first reading is taken at once, then one every interval.\n"
         "--interval S  seconds between readings (default: Real_Interval of the configuration)\n"
         "--count N     stop after N readings (default: until Ctrl+C or SIGTERM)\n"
-        "--port N      the logger on COM N (numbered as `ports` shows)\n"
-        "--device PATH the logger on this serial device\n"
-        "--config FILE read this configuration file instead of the program's\n"
         "Ctrl+C or SIGTERM stops after the reading in progress, with exit status 0.\n"
         "Exit status 2 when the logger could not be reached.",
         runRealtime},
@@ -168,6 +158,23 @@ const std::array kCommands{
                "read, there is nothing to print or the printer fails; 64 for bad arguments.",
                runPrint},
 #endif
+    CliCommand{
+        "system",
+        "[--port N | --device PATH] [--config FILE] [--fast] [--trace FILE]\n"
+        "       [--interval hh:mm:ss] [--temperature celsius|fahrenheit]",
+        "show, or change, the real-time interval and the logger's temperature type",
+        "Without --interval or --temperature prints the two settings as \"系统配置\" shows "
+        "them.\n"
+        "Otherwise does what its \"确　定\" does: an interval of 00:00:00 is refused, a\n"
+        "temperature type that differs from the configuration's is sent to the logger and\n"
+        "applied (the logger's records are cleared), and Real_Interval and Temperature_Type\n"
+        "are saved to the configuration. An unchanged type sends nothing.\n"
+        "--interval    real-time interval, 00:00:01 to 23:59:59 (default: as configured)\n"
+        "--temperature the logger's temperature type (default: as configured); needs --port\n"
+        "              or --device\n"
+        "Exit status 0 when saved, 64 for bad arguments or a zero interval (nothing sent or\n"
+        "saved), 2 when the logger fails (nothing saved).",
+        runSystem},
 };
 
 }  // namespace

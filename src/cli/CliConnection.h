@@ -30,6 +30,7 @@ public:
 
     Transactor& transactor() { return *transactor_; }
     ObservedLink& link() { return observed_; }
+    const ObservedLink& link() const { return observed_; }
 
 private:
     ObservedLink observed_;

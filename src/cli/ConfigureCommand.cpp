@@ -43,19 +43,6 @@ bool parseMoment(const std::string& text, CalendarMoment& out) {
     return true;
 }
 
-// "hh:mm:ss", 00:00:00 .. 23:59:59 as the interval picker holds it.
-bool parseTimeOfDay(const std::string& text, TimeOfDay& out) {
-    if (text.size() != 8 || text[2] != ':' || text[5] != ':')
-        return false;
-    TimeOfDay t;
-    if (!parseOptionNumber(text.substr(0, 2), 0, 23, t.hour) ||
-        !parseOptionNumber(text.substr(3, 2), 0, 59, t.minute) ||
-        !parseOptionNumber(text.substr(6, 2), 0, 59, t.second))
-        return false;
-    out = t;
-    return true;
-}
-
 // Text length in characters (UTF-8).
 size_t characters(const std::string& text) {
     size_t count = 0;
@@ -157,6 +144,15 @@ int runConfigure(const CliCommand& self, const Arguments& arguments) {
     const int chosen = chosenPort(options, error);
     if (chosen == 0)
         return usageError(self, error);
+    // What no logger can make right is refused before connecting: the options applied to pages
+    // of a logger with every channel on, in automatic mode unless --mode manual says otherwise.
+    DeviceParameterBlock probe{};
+    probe.enabledChannels = 0xFF;
+    WizardEntries probeEntries = wizardEntriesFrom(probe, calendarMomentOf(currentTime()));
+    probeEntries.page3.recordMode = RecordModeEntry::Automatic;
+    const std::string refused = applyOptions(options, probe, probeEntries);
+    if (!refused.empty())
+        return usageError(self, refused);
 
     DeviceSession session;
     if (session.connect(chosen, options) != kExitOk)

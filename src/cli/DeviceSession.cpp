@@ -6,30 +6,29 @@
 
 #include "config/DeviceCommands.h"
 #include "config/PropertyLines.h"
-#include "device/Clock.h"
-#include "device/PortObject.h"
 #include "settings/ProgramSettings.h"
 
 namespace durarodi {
 
-DeviceSession::DeviceSession()
-    : link_(portObject()), transactor_(std::make_unique<Transactor>(link_, steadyClock(), [] {
-          return settings().lineSettings();
-      })) {}
-
-int DeviceSession::connect(int chosen, const Options& options) {
+int DeviceSession::open(int chosen, const Options& options, const char* failureText) {
     std::string config;
     lastOption(options, "config", config);
     loadConfiguration(config);
-    const int port = resolveChosenPort(chosen, options, kConnectFailedText);
+    const int port = resolveChosenPort(chosen, options, failureText);
     if (port == 0)
         return kExitFailure;
     settings().portNumber = port;
-    return reconnect();
+    // After the configuration: --fast overrides its System_Fast_Link for this run.
+    return connection_.apply(options) ? kExitOk : kExitFailure;
+}
+
+int DeviceSession::connect(int chosen, const Options& options) {
+    const int status = open(chosen, options);
+    return status == kExitOk ? reconnect() : status;
 }
 
 int DeviceSession::reconnect() {
-    if (connectSequence(*transactor_, settings().deviceParams))
+    if (connectSequence(transactor(), settings().deviceParams))
         return kExitOk;
     std::fprintf(stderr, "%s\n", kConnectFailedText);
     printFailureReason();
@@ -37,8 +36,9 @@ int DeviceSession::reconnect() {
 }
 
 void DeviceSession::printFailureReason() const {
-    std::fprintf(stderr, "%s\n",
-                 connectFailureReason(link_, settings().lineSettings().attemptLimit).c_str());
+    std::fprintf(
+        stderr, "%s\n",
+        connectFailureReason(connection_.link(), settings().lineSettings().attemptLimit).c_str());
 }
 
 void printDeviceProperties() {
@@ -57,6 +57,18 @@ bool parseOptionNumber(const std::string& text, int low, int high, int& value) {
     if (error != std::errc() || end != text.data() + text.size() || parsed < low || parsed > high)
         return false;
     value = parsed;
+    return true;
+}
+
+bool parseTimeOfDay(const std::string& text, TimeOfDay& out) {
+    if (text.size() != 8 || text[2] != ':' || text[5] != ':')
+        return false;
+    TimeOfDay t;
+    if (!parseOptionNumber(text.substr(0, 2), 0, 23, t.hour) ||
+        !parseOptionNumber(text.substr(3, 2), 0, 59, t.minute) ||
+        !parseOptionNumber(text.substr(6, 2), 0, 59, t.second))
+        return false;
+    out = t;
     return true;
 }
 

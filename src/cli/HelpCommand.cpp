@@ -7,6 +7,19 @@
 
 namespace durarodi {
 
+namespace {
+
+// The options of every subcommand that talks to a logger (those whose usage names --port).
+constexpr const char* kDeviceOptions =
+    "--port N      the logger on COM N (numbered as `ports` shows)\n"
+    "--device PATH the logger on this serial device (given a COM number for this run)\n"
+    "--config FILE read this configuration file instead of the program's\n"
+    "--fast        poll the line instead of sleeping the protocol's waits\n"
+    "--trace FILE  write every frame sent and received and each transaction's\n"
+    "              outcome to FILE\n";
+
+}  // namespace
+
 int printOverview(std::FILE* out) {
     std::fprintf(out, "usage: durarodi-cli COMMAND [OPTIONS]\n\ncommands:\n");
     for (const CliCommand& command : cliCommands()) {
@@ -32,8 +45,13 @@ int runHelp(const CliCommand& self, const Arguments& arguments) {
         return usageError(self, "unknown command \"" + arguments[0] + "\"");
     std::printf("%s\n%.*s\n", usageLine(*command).c_str(),
                 static_cast<int>(command->summary.size()), command->summary.data());
+    const bool connects = command->synopsis.find("--port N") != std::string_view::npos;
+    if (connects || !command->details.empty())
+        std::printf("\n");
+    if (connects)
+        std::printf("%s%s", kDeviceOptions, command->details.empty() ? "" : "\n");
     if (!command->details.empty())
-        std::printf("\n%.*s\n", static_cast<int>(command->details.size()), command->details.data());
+        std::printf("%.*s\n", static_cast<int>(command->details.size()), command->details.data());
     return kExitOk;
 }
 

@@ -10,11 +10,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/CliSupport.h"
-#include "cli/ObservedLink.h"
-#include "config/DeviceCommands.h"
-#include "device/Clock.h"
-#include "device/PortObject.h"
-#include "device/Transaction.h"
+#include "cli/DeviceSession.h"
 #include "history/ChannelTexts.h"
 #include "platform/LocalTime.h"
 #include "realtime/RealTimeRequest.h"
@@ -24,8 +20,6 @@
 namespace durarodi {
 
 namespace {
-
-constexpr const char* kConnectFailed = "设备联机失败，请检查通信情况";
 
 bool parsePositive(const std::string& text, int maximum, int& value) {
     auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -85,7 +79,7 @@ int runRealtime(const CliCommand& self, const Arguments& arguments) {
                        {"config", true}},
                       options, error))
         return usageError(self, error);
-    int port = chosenPort(options, error);
+    const int port = chosenPort(options, error);
     if (port == 0)
         return usageError(self, error);
     std::string text;
@@ -97,27 +91,17 @@ int runRealtime(const CliCommand& self, const Arguments& arguments) {
     if (lastOption(options, "count", text) && !parsePositive(text, 1'000'000'000, count))
         return usageError(self, "--count takes a number of readings from 1");
 
-    std::string config;
-    lastOption(options, "config", config);
-    loadConfiguration(config);
-    port = resolveChosenPort(port, options, kConnectFailed);
-    if (port == 0)
+    DeviceSession session;
+    if (session.open(port, options) != kExitOk)
         return kExitFailure;
     ProgramSettings& s = settings();
-    s.portNumber = port;
     if (interval == 0)
         interval = effectiveRealInterval(s.realTimeInterval);
 
     // Blocked before any waiting: a stop signal during a reading is taken after it.
     const sigset_t stopSignals = blockStopSignals();
-
-    ObservedLink link(portObject());
-    Transactor transactor(link, steadyClock(), [] { return settings().lineSettings(); });
-    if (!connectSequence(transactor, s.deviceParams)) {
-        std::fprintf(stderr, "%s\n%s\n", kConnectFailed,
-                     connectFailureReason(link, s.lineSettings().attemptLimit).c_str());
+    if (session.reconnect() != kExitOk)
         return kExitFailure;
-    }
 
     RealTimeRing ring;
     ring.loadChannels(s.deviceParams);
@@ -131,12 +115,12 @@ int runRealtime(const CliCommand& self, const Arguments& arguments) {
     for (int taken = 0; count == 0 || taken < count; ++taken) {
         if (waitOrStop(stopSignals, dueMs))
             break;
-        const RealTimeReading reading = readRealTimeValues(transactor, channels, currentTime());
+        const RealTimeReading reading =
+            readRealTimeValues(session.transactor(), channels, currentTime());
         std::printf("%s\n", readingLine(ring, reading).c_str());
         std::fflush(stdout);
         if (!reading.ok)
-            std::fprintf(stderr, "%s\n",
-                         connectFailureReason(link, s.lineSettings().attemptLimit).c_str());
+            session.printFailureReason();
         dueMs = nextTickAfter(startMs, intervalMs, steadyMs());
     }
     return kExitOk;

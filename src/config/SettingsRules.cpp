@@ -1,7 +1,10 @@
 // The port list, the chosen port and the system settings' confirmation.
 #include "config/SettingsRules.h"
 
+#include <algorithm>
+
 #include "config/DeviceCommands.h"
+#include "config/DeviceParameterBlock.h"
 #include "settings/ProgramSettings.h"
 
 namespace durarodi {
@@ -20,6 +23,29 @@ int chosenPortNumber(const std::vector<int>& foundPorts, int index) {
     if (index < 0 || static_cast<size_t>(index) >= numbers.size())
         return 0;
     return numbers[static_cast<size_t>(index)];
+}
+
+int pickerInterval(int storedSeconds) {
+    return std::clamp(storedSeconds, 0, kLargestPickerInterval);
+}
+
+std::string_view temperatureEntryText(int storedType) {
+    return storedType == TemperatureType::Celsius ? kCelsiusEntryText : kFahrenheitEntryText;
+}
+
+std::string_view systemSettingsMessage(SystemSettingsResult result) {
+    switch (result) {
+        case SystemSettingsResult::IntervalZero:
+            return kIntervalZeroText;
+        case SystemSettingsResult::TypeNotSent:
+        case SystemSettingsResult::TypeNotApplied:
+            return kTemperatureTypeFailedText;
+        case SystemSettingsResult::SavedTypeChanged:
+            return kTemperatureTypeChangedText;
+        case SystemSettingsResult::Saved:
+            break;
+    }
+    return {};
 }
 
 SystemSettingsResult applySystemSettings(Transactor& transactor, ProgramSettings& settings,

@@ -33,6 +33,20 @@ inline constexpr std::array<std::string_view, 5> kAttemptEntries{"1", "2", "3", 
 // The largest interval the system settings' time-of-day picker can show: 23:59:59.
 inline constexpr int kLargestPickerInterval = 86399;
 
+// The interval the picker shows for a stored one: beyond 23:59:59 (a hand-edited file) it shows
+// 23:59:59, below 0 as 00:00:00.
+int pickerInterval(int storedSeconds);
+
+// The system settings' temperature list, entry by entry.
+inline constexpr std::string_view kCelsiusEntryText = "摄氏温度";
+inline constexpr std::string_view kFahrenheitEntryText = "华氏温度";
+// The entry the dialog selects for a stored type: Celsius for 17, Fahrenheit for anything else.
+std::string_view temperatureEntryText(int storedType);
+
+inline constexpr const char* kIntervalZeroText = "记录间隔应大于0";
+inline constexpr const char* kTemperatureTypeFailedText = "温度类型配置失败，请检查通信情况";
+inline constexpr const char* kTemperatureTypeChangedText = "温度类型配置成功，请重新进行设备联机";
+
 enum class SystemSettingsResult {
     IntervalZero,      // "记录间隔应大于0": nothing changed
     TypeNotSent,       // set temperature type failed: nothing changed
@@ -45,6 +59,9 @@ enum class SystemSettingsResult {
 // 170). An interval of 0 is refused. A type that differs from the stored one is sent (0x23),
 // stored, and applied (0x1E); an unchanged type sends nothing. Then the interval is stored and
 // "Real_Interval" and "Temperature_Type" are written, in that order.
+// The message the dialog shows for a result; empty for Saved (the dialog closes silently).
+std::string_view systemSettingsMessage(SystemSettingsResult result);
+
 SystemSettingsResult applySystemSettings(Transactor& transactor, ProgramSettings& settings,
                                          int intervalSeconds, int temperatureType);
 

@@ -328,9 +328,9 @@ TEST(DownloadCommand, BadArgumentsGiveUsageAndExit64) {
             shown += " " + a;
         const CliResult result = runCli(arguments);
         EXPECT_EQ(result.exitCode, 64) << shown;
-        EXPECT_NE(
-            result.err.find("usage: durarodi-cli download (--port N | --device PATH) -o FILE"),
-            std::string::npos)
+        EXPECT_NE(result.err.find("usage: durarodi-cli download (--port N | --device PATH) "
+                                  "[--config FILE] [--fast] [--trace FILE]\n       -o FILE"),
+                  std::string::npos)
             << shown << "\n"
             << result.err;
         EXPECT_TRUE(result.out.empty()) << shown;

@@ -2,12 +2,11 @@
 // that cannot be written.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "cli/CliProcess.h"
+#include "cli/TraceFile.h"
 #include "device/sim/FaultPlan.h"
 #include "device/sim/LoggerEmulator.h"
 #include "e2e/SmallLogger.h"
@@ -24,41 +23,14 @@ std::string tempPath(const std::string& name) {
     return ::testing::TempDir() + "/" + name;
 }
 
-std::vector<std::string> lines(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> result;
-    for (std::string line; std::getline(in, line);)
-        result.push_back(line);
-    return result;
-}
-
-// One trace line split into its time and its event.
-struct Event {
-    double ms;
-    std::string text;
-};
+using Event = testing_support::TraceEvent;
 
 std::vector<Event> events(const std::string& path) {
-    static const std::regex kLine(
-        R"(^(\d+\.\d{3}) (open COM\d+ (ok|failed)|[<>]( [0-9A-F]{2})+|close|)"
-        R"(outcome 0x[0-9A-F]{2} attempts \d+ result -?\d+)$)");
-    std::vector<Event> result;
-    for (const std::string& line : lines(path)) {
-        std::smatch m;
-        EXPECT_TRUE(std::regex_match(line, m, kLine)) << line;
-        if (!m.empty())
-            result.push_back({std::stod(m[1]), line.substr(m[1].length() + 1)});
-    }
-    return result;
+    return testing_support::traceEvents(path);
 }
 
 std::vector<std::string> outcomes(const std::vector<Event>& trace) {
-    std::vector<std::string> result;
-    for (const Event& e : trace) {
-        if (e.text.rfind("outcome", 0) == 0)
-            result.push_back(e.text);
-    }
-    return result;
+    return testing_support::traceOutcomes(trace);
 }
 
 TEST(Trace, OneConnectFrameByFrame) {

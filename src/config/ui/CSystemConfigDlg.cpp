@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <QTimeEdit>
 #include <QVBoxLayout>
-#include <algorithm>
+#include <string_view>
 
 #include "app/ui/MessageBox.h"
 #include "config/DeviceParameterBlock.h"
@@ -38,8 +38,8 @@ CSystemConfigDlg::CSystemConfigDlg(QWidget* parent) : QDialog(parent) {
     picker_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     types_ = new QComboBox(this);
     types_->setObjectName("temperatureList");
-    types_->addItem(QStringLiteral("摄氏温度"));
-    types_->addItem(QStringLiteral("华氏温度"));
+    for (std::string_view entry : {kCelsiusEntryText, kFahrenheitEntryText})
+        types_->addItem(QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size())));
     auto* note =
         new QLabel(QStringLiteral("提示：温度类型的修改会同时清空数据，请慎重！！！"), this);
     note->setObjectName("note");
@@ -72,7 +72,7 @@ CSystemConfigDlg::CSystemConfigDlg(QWidget* parent) : QDialog(parent) {
 // An interval beyond what the picker can show (a hand-edited file) shows as 23:59:59.
 void CSystemConfigDlg::fillFromSettings() {
     const ProgramSettings& s = settings();
-    const int interval = std::clamp(s.realTimeInterval, 0, kLargestPickerInterval);
+    const int interval = pickerInterval(s.realTimeInterval);
     picker_->setTime(QTime(interval / 3600, interval / 60 % 60, interval % 60));
     types_->setCurrentIndex(s.temperatureType == TemperatureType::Celsius ? kCelsiusEntry
                                                                           : kFahrenheitEntry);
@@ -90,18 +90,18 @@ void CSystemConfigDlg::confirm() {
     else
         BusyWait::run([&] { result = applySystemSettings(link, settings(), interval, type); });
 
+    const std::string_view message = systemSettingsMessage(result);
+    if (!message.empty())
+        showMessage(this,
+                    QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
     switch (result) {
         case SystemSettingsResult::IntervalZero:
-            showMessage(this, QStringLiteral("记录间隔应大于0"));
             fillFromSettings();
             return;
         case SystemSettingsResult::TypeNotSent:
         case SystemSettingsResult::TypeNotApplied:
-            showMessage(this, QStringLiteral("温度类型配置失败，请检查通信情况"));
             return;
         case SystemSettingsResult::SavedTypeChanged:
-            showMessage(this, QStringLiteral("温度类型配置成功，请重新进行设备联机"));
-            break;
         case SystemSettingsResult::Saved:
             break;
     }
