@@ -17,9 +17,9 @@ CDeviceInfoDlg::CDeviceInfoDlg(QWidget* parent) : QDialog(parent) {
     for (const std::string& line : deviceInformationLines(settings().deviceParams))
         list_->addItem(QString::fromStdString(line));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(10, 10, 10, 10);
     layout->addWidget(list_);
-    resize(280, 110);
+    resize(280, 130);
 }
 
 }  // namespace durarodi

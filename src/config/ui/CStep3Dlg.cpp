@@ -66,7 +66,8 @@ CStep3Dlg::CStep3Dlg(QWidget* parent) : QWidget(parent) {
     stop_ = makeList(group, "stopMode", kStopModeEntries);
     manualStop_ = makeReadOnly(group, "manualStop", kManualStopText);
 
-    // The stop time and the stop count share a place: a label and a field each, one pair shown.
+    // The stop time and the stop count take the same place: a label and a field each, one pair
+    // shown.
     stopTimeLabel_ = new QLabel(QStringLiteral("停止时间："), group);
     stopTimeLabel_->setObjectName("stopTimeLabel");
     stopTimeRow_ = new QWidget(group);
@@ -100,10 +101,13 @@ CStep3Dlg::CStep3Dlg(QWidget* parent) : QWidget(parent) {
     grid->addWidget(manualStop_, 4, 1);
     grid->addWidget(stopTimeLabel_, 5, 0);
     grid->addWidget(stopTimeRow_, 5, 1);
-    grid->addWidget(countLabel_, 5, 0);
-    grid->addWidget(count_, 5, 1);
+    // The count pair gets a row of its own: a grid cell holding two widgets counts only the last
+    // one added, so a shared row would lose its spacing while that one is hidden. The hidden row
+    // of the pair not shown collapses.
+    grid->addWidget(countLabel_, 6, 0);
+    grid->addWidget(count_, 6, 1);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(6, 1);
+    grid->setRowStretch(7, 1);
 
     for (QComboBox* list : {recordMode_, start_, stop_})
         connect(list, &QComboBox::currentIndexChanged, this, &CStep3Dlg::applyRules);

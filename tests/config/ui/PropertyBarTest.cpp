@@ -1,6 +1,7 @@
 // The property panel: it shows the core's tree for each source, rewrites its three remembered
 // lines on message 2027, keeps its tree in place and paints the dialog background colour.
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QImage>
 #include <QListWidget>
 #include <QTreeWidget>
@@ -201,6 +202,19 @@ TEST_F(PropertyBarTest, DeviceInformationDialogListsTheFourCoreLines) {
         shown << dialog.list()->item(i)->text();
     EXPECT_EQ(shown, (QStringList{"设备型号：DRL-806TH", "序 列 号：20240517", "存储容量：1000",
                                   "固件版本：1.2"}));
+
+    // At its opening size the list stands clear of the dialog's edges and shows every line whole.
+    dialog.show();
+    QCoreApplication::processEvents();
+    const QRect list = dialog.list()->geometry();
+    EXPECT_GT(list.left(), 0);
+    EXPECT_GT(list.top(), 0);
+    EXPECT_LT(list.right(), dialog.width() - 1);
+    EXPECT_LT(list.bottom(), dialog.height() - 1);
+    const QRect viewport = dialog.list()->viewport()->rect();
+    for (int i = 0; i < dialog.list()->count(); ++i)
+        EXPECT_TRUE(viewport.contains(dialog.list()->visualItemRect(dialog.list()->item(i))))
+            << dialog.list()->item(i)->text().toStdString();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -151,6 +152,34 @@ TEST_F(WizardDialog, Page3ShowsTheManualBoxesAndSwapsTheStopTimeForTheCount) {
     p->stopList()->setCurrentIndex(StopEntry::MemoryFull);
     EXPECT_TRUE(shown("stopTimeRow"));
     EXPECT_FALSE(enabled("stopDate") || enabled("stopCount"));
+}
+
+// The stop time row sits one grid step below the stop list, as the start time sits below the
+// start list: the pickers must not touch the list above them.
+TEST_F(WizardDialog, Page3StopTimeRowKeepsTheGridSpacing) {
+    auto w = open();
+    CStep3Dlg* p = w->page3();
+    w->show();
+    toPage4(*w);
+    w->previousButton()->click();
+    p->recordModeList()->setCurrentIndex(RecordModeEntry::Automatic);
+    p->startList()->setCurrentIndex(StartEntry::Timed);
+    p->stopList()->setCurrentIndex(StopEntry::Timed);
+    QCoreApplication::processEvents();
+    auto top = [&](const char* name) {
+        QWidget* c = p->findChild<QWidget*>(name);
+        return c->mapTo(p, QPoint(0, 0)).y();
+    };
+    auto bottom = [&](const char* name) {
+        QWidget* c = p->findChild<QWidget*>(name);
+        return c->mapTo(p, QPoint(0, c->height())).y();
+    };
+    const int startGap = top("startDate") - bottom("startMode");
+    const int stopGap = top("stopDate") - bottom("stopMode");
+    EXPECT_GE(startGap, 4);
+    EXPECT_EQ(stopGap, startGap);
+    EXPECT_EQ(top("stopTimeLabel") + p->findChild<QWidget*>("stopTimeLabel")->height() / 2,
+              top("stopDate") + p->findChild<QWidget*>("stopDate")->height() / 2);
 }
 
 TEST_F(WizardDialog, ChecksRefuseInPageOrderWithTheFrameworksMessages) {
