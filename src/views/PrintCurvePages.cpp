@@ -277,7 +277,9 @@ void printCurvePageMerged(PrintTarget& target, const PrintContent& content,
             canvas.moveTo(end.x, end.y);
             canvas.lineTo(labelX, y);
         }
-        const std::string name = "通道" + std::to_string(j + 1);
+        // Named by the channel's own number, as every other place names it (a store of channels
+        // 1 and 6 labels its second curve "通道6", not by its position).
+        const std::string name = "通道" + std::to_string(store.channels[j].channelNumber + 1);
         canvas.drawText(labelX, y - canvas.textSize(name).height / 2, name, kBlackText);
     }
     box.timeLabels();

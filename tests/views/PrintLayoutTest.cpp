@@ -282,6 +282,7 @@ TEST_F(PrintLayoutTest, MergedLayoutPrintsEveryChannelInOneBoxWithPairedLabels) 
     make({{0, 100}, {50, 50}, {100, 0}});
     store.channels[1].visible = 0;
     store.channels[1].displayUpper = 200;
+    store.channels[2].channelNumber = 5;  // the third curve is the logger's channel 6
     RecordingPrintTarget target;
     ASSERT_TRUE(print(target, PrintJobKind::Curve, false));
     ASSERT_EQ(target.pages.size(), 1u);
@@ -295,7 +296,7 @@ TEST_F(PrintLayoutTest, MergedLayoutPrintsEveryChannelInOneBoxWithPairedLabels) 
     EXPECT_EQ(lower->at.x + 8 * 7 + 16 * 2, 698);
     // Label points at x 4600, from 1224 + 136 to 3604 - 136; each curve's end joined to its own.
     const std::vector<std::pair<std::string, CanvasPoint>> names = {
-        {"通道1", {4600, 1360 - 8}}, {"通道2", {4600, 2414 - 8}}, {"通道3", {4600, 3468 - 8}}};
+        {"通道1", {4600, 1360 - 8}}, {"通道2", {4600, 2414 - 8}}, {"通道6", {4600, 3468 - 8}}};
     for (const auto& [name, point] : names) {
         ASSERT_NE(target.text(0, name), nullptr) << name;
         EXPECT_EQ(target.text(0, name)->at, point) << name;
@@ -307,7 +308,8 @@ TEST_F(PrintLayoutTest, MergedLayoutPrintsEveryChannelInOneBoxWithPairedLabels) 
     };
     EXPECT_TRUE(joins({4500, 1224}, {4600, 1360}));  // 通道1 ends at 100
     EXPECT_TRUE(joins({4500, 3009}, {4600, 2414}));  // 通道2 (hidden, still drawn) at 50 of 200
-    EXPECT_TRUE(joins({4500, 3604}, {4600, 3468}));  // 通道3 ends at 0
+    EXPECT_TRUE(joins({4500, 3604}, {4600, 3468}));  // 通道6 ends at 0
+    EXPECT_EQ(target.text(0, "通道3"), nullptr);
 }
 
 TEST_F(PrintLayoutTest, MergedLabelsOfOneChannelShowThatChannelAlone) {
