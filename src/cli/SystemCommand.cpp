@@ -97,10 +97,10 @@ int runSystem(const CliCommand& self, const Arguments& arguments) {
         interval = pickerInterval(s.realTimeInterval);
     if (type == 0)
         type = s.temperatureType;
-    const SystemSettingsResult result =
+    const SystemSettingsOutcome outcome =
         applySystemSettings(session.transactor(), s, interval, type);
-    const std::string_view message = systemSettingsMessage(result);
-    switch (result) {
+    const std::string_view message = systemSettingsMessage(outcome.result);
+    switch (outcome.result) {
         case SystemSettingsResult::IntervalZero:
             std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
             return kExitUsage;
@@ -111,9 +111,15 @@ int runSystem(const CliCommand& self, const Arguments& arguments) {
             return kExitFailure;
         case SystemSettingsResult::SavedTypeChanged:
             std::printf("%.*s\n", static_cast<int>(message.size()), message.data());
-            return kExitOk;
+            break;
         case SystemSettingsResult::Saved:
             break;
+    }
+    if (!outcome.saveProblem.empty()) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n",
+                     configSaveFailedText(s.configPath, outcome.saveProblem).c_str());
+        return kExitFailure;
     }
     return kExitOk;
 }

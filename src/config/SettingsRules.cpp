@@ -48,23 +48,28 @@ std::string_view systemSettingsMessage(SystemSettingsResult result) {
     return {};
 }
 
-SystemSettingsResult applySystemSettings(Transactor& transactor, ProgramSettings& settings,
-                                         int intervalSeconds, int temperatureType) {
+std::string configSaveFailedText(const std::string& path, const std::string& reason) {
+    return "配置文件保存失败：" + path + "\n" + reason;
+}
+
+SystemSettingsOutcome applySystemSettings(Transactor& transactor, ProgramSettings& settings,
+                                          int intervalSeconds, int temperatureType) {
     if (intervalSeconds == 0)
-        return SystemSettingsResult::IntervalZero;
+        return {SystemSettingsResult::IntervalZero, {}};
     bool changed = false;
     if (temperatureType != settings.temperatureType) {
         if (!setTemperatureType(transactor, temperatureType))
-            return SystemSettingsResult::TypeNotSent;
+            return {SystemSettingsResult::TypeNotSent, {}};
         settings.temperatureType = temperatureType;
         if (!applySettings(transactor))
-            return SystemSettingsResult::TypeNotApplied;
+            return {SystemSettingsResult::TypeNotApplied, {}};
         changed = true;
     }
     settings.realTimeInterval = intervalSeconds;
-    settings.writeConfiguration(ConfigKey::RealInterval);
-    settings.writeConfiguration(ConfigKey::TemperatureType);
-    return changed ? SystemSettingsResult::SavedTypeChanged : SystemSettingsResult::Saved;
+    const ConfigWrite interval = settings.writeConfiguration(ConfigKey::RealInterval);
+    const ConfigWrite type = settings.writeConfiguration(ConfigKey::TemperatureType);
+    return {changed ? SystemSettingsResult::SavedTypeChanged : SystemSettingsResult::Saved,
+            !interval.written ? interval.reason : type.reason};
 }
 
 }  // namespace durarodi

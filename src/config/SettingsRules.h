@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,7 @@ namespace durarodi {
 
 class Transactor;
 struct ProgramSettings;
+struct ConfigWrite;
 
 // Port numbers the communication settings list, entry by entry ("COM%d"): the detected ports in
 // the list's order, or the sixteen numbers 1..16 when none was detected.
@@ -47,6 +49,11 @@ inline constexpr const char* kIntervalZeroText = "记录间隔应大于0";
 inline constexpr const char* kTemperatureTypeFailedText = "温度类型配置失败，请检查通信情况";
 inline constexpr const char* kTemperatureTypeChangedText = "温度类型配置成功，请重新进行设备联机";
 
+// What the settings dialogs and `system` show when a key did not reach the configuration file:
+// "配置文件保存失败：PATH" and, on the next line, the reason. The settings stay in force for this
+// run.
+std::string configSaveFailedText(const std::string& path, const std::string& reason);
+
 enum class SystemSettingsResult {
     IntervalZero,      // "记录间隔应大于0": nothing changed
     TypeNotSent,       // set temperature type failed: nothing changed
@@ -55,14 +62,23 @@ enum class SystemSettingsResult {
     SavedTypeChanged,  // the logger took the new type, then as Saved
 };
 
-// The system settings' "确　定" with the picker's interval in seconds and the chosen type (17 or
-// 170). An interval of 0 is refused. A type that differs from the stored one is sent (0x23),
-// stored, and applied (0x1E); an unchanged type sends nothing. Then the interval is stored and
-// "Real_Interval" and "Temperature_Type" are written, in that order.
 // The message the dialog shows for a result; empty for Saved (the dialog closes silently).
 std::string_view systemSettingsMessage(SystemSettingsResult result);
 
-SystemSettingsResult applySystemSettings(Transactor& transactor, ProgramSettings& settings,
-                                         int intervalSeconds, int temperatureType);
+struct SystemSettingsOutcome {
+    SystemSettingsResult result;
+    // For Saved and SavedTypeChanged: "" when both keys reached the file, else the reason of the
+    // first that did not (configSaveFailedText shows it). "" for the other results, which write
+    // nothing.
+    std::string saveProblem;
+};
+
+// The system settings' "确　定" with the picker's interval in seconds and the chosen type (17 or
+// 170). An interval of 0 is refused. A type that differs from the stored one is sent (0x23),
+// stored, and applied (0x1E); an unchanged type sends nothing. Then the interval is stored and
+// "Real_Interval" and "Temperature_Type" are written, in that order; the second is tried even
+// when the first failed.
+SystemSettingsOutcome applySystemSettings(Transactor& transactor, ProgramSettings& settings,
+                                          int intervalSeconds, int temperatureType);
 
 }  // namespace durarodi

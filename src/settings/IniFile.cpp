@@ -108,23 +108,27 @@ std::string firstCharacters(const std::string& text, size_t maxChars) {
     return text;
 }
 
-// mkdir -p for the directory part of a path.
-bool makeParentDirectories(const std::string& path) {
+// mkdir -p for the directory part of a path; 0, or the errno of the step that failed.
+int makeParentDirectories(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos || slash == 0) {
-        return true;
+        return 0;
     }
     const std::string dir = path.substr(0, slash);
     struct stat info {};
     if (stat(dir.c_str(), &info) == 0) {
-        return S_ISDIR(info.st_mode);
+        return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
     }
-    if (!makeParentDirectories(dir)) {
-        return false;
+    if (errno != ENOENT) {
+        return errno;  // a directory that exists but cannot be looked at is not made again
     }
-    return mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
+    if (const int error = makeParentDirectories(dir); error != 0) {
+        return error;
+    }
+    return mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST ? 0 : errno;
 }
 
+// Writes all of `data`; false with errno set by the write that failed.
 bool writeAll(int fd, const std::string& data) {
     size_t done = 0;
     while (done < data.size()) {
@@ -313,6 +317,12 @@ std::vector<std::pair<std::string, std::string>> IniFile::sectionEntries(
     return entries;
 }
 
+namespace {
+
+constexpr const char* kInvalidKeyText = "not a valid key or value";
+
+}  // namespace
+
 std::string IniFile::text() const {
     std::string data = bom_;
     for (const Line& line : lines_) {
@@ -324,20 +334,26 @@ std::string IniFile::text() const {
 
 bool IniFile::writeString(const std::string& section, const std::string& key,
                           const std::string& value) {
+    writeProblem_ = writeKey(section, key, value);
+    return writeProblem_.empty();
+}
+
+std::string IniFile::writeKey(const std::string& section, const std::string& key,
+                              const std::string& value) {
     // A line break inside a name or value would split the line and corrupt the file.
     for (const std::string* part : {&section, &key, &value}) {
         if (part->find_first_of("\r\n") != std::string::npos) {
-            return false;
+            return kInvalidKeyText;
         }
     }
     if (trim(key).empty() || trim(section).empty() || section.find(']') != std::string::npos ||
         key.find('=') != std::string::npos) {
-        return false;
+        return kInvalidKeyText;
     }
     // A file that exists but was refused (not a regular file, too large, unreadable) is never
     // replaced by what little this would write.
     if (!load() && !problem_.empty()) {
-        return false;
+        return problem_;
     }
 
     std::string ending = "\n";
@@ -383,15 +399,15 @@ bool IniFile::writeString(const std::string& section, const std::string& key,
     return save();
 }
 
-bool IniFile::save() const {
+std::string IniFile::save() const {
     // Write through a link to the file it names, so a linked configuration stays linked.
     std::string target = path_;
     char buffer[PATH_MAX];
     if (realpath(path_.c_str(), buffer) != nullptr) {
         target = buffer;
     }
-    if (!makeParentDirectories(target)) {
-        return false;
+    if (const int error = makeParentDirectories(target); error != 0) {
+        return std::strerror(error);
     }
     mode_t mode = 0644;
     struct stat info {};
@@ -405,13 +421,22 @@ bool IniFile::save() const {
     std::string temporary = dir + "/." + base + ".XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
-        return false;
+        return std::strerror(errno);
     }
-    const bool written = writeAll(fd, text()) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || rename(temporary.c_str(), target.c_str()) != 0) {
+    // The first step that fails gives the reason; errno is taken before anything else runs.
+    int error = 0;
+    if (!writeAll(fd, text()) || fchmod(fd, mode) != 0 || fsync(fd) != 0) {
+        error = errno;
+    }
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
         unlink(temporary.c_str());
-        return false;
+        return std::strerror(error);
     }
     // Make the rename itself durable; a failure here no longer endangers the file's contents.
     const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -419,7 +444,7 @@ bool IniFile::save() const {
         fsync(dirFd);
         ::close(dirFd);
     }
-    return true;
+    return {};
 }
 
 }  // namespace durarodi

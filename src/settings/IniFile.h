@@ -53,8 +53,13 @@ public:
     // as it was. The file is re-read first, so changes made by others since load() survive. Saving
     // goes through a temporary file in the same directory (written, flushed to disk, renamed over
     // the original), so a failure leaves the old file whole. Missing parent directories are
-    // created. False on any failure.
+    // created. False on any failure; writeProblem() then tells why.
     bool writeString(const std::string& section, const std::string& key, const std::string& value);
+    // Why the last writeString failed: the system's reason for the step that failed ("Read-only
+    // file system", "No space left on device"), the reason load() refused the file ("not a regular
+    // file"), or "not a valid key or value" for a name or value that cannot stand in a line. ""
+    // before any write and after one that succeeded.
+    const std::string& writeProblem() const { return writeProblem_; }
 
     // The text of the file as it would be saved (tests, debugging).
     std::string text() const;
@@ -67,10 +72,15 @@ private:
     int findSection(const std::string& section) const;  // line index of the header, or -1
     int findKey(int sectionLine, const std::string& key) const;
     void parse(const std::string& data);
-    bool save() const;
+    // writeString's work: "" when the key was saved, else why not (see writeProblem()).
+    std::string writeKey(const std::string& section, const std::string& key,
+                         const std::string& value);
+    // Saves text() to the file; "" on success, else the system's reason for the failed step.
+    std::string save() const;
 
     std::string path_;
     std::string problem_;
+    std::string writeProblem_;
     std::string bom_;
     std::vector<Line> lines_;
 };

@@ -169,24 +169,26 @@ void ProgramSettings::rememberFolder(const std::string& folder) {
         IniFile(configPath).writeString("System", "System_Last_Folder", folder);
 }
 
-void ProgramSettings::writeConfiguration(ConfigKey which) {
+ConfigWrite ProgramSettings::writeConfiguration(ConfigKey which) {
     if (configPath.empty()) {
-        return;
+        return {false, "no configuration file was read"};
     }
     IniFile file(configPath);
+    bool written = false;
     switch (which) {
         case ConfigKey::ComPort:
-            file.writeString("Com_Parameter", "Com_Port", decimal(portNumber));
+            written = file.writeString("Com_Parameter", "Com_Port", decimal(portNumber));
             break;
         case ConfigKey::RealInterval:
-            file.writeString("Real_time", "Real_Interval", decimal(realTimeInterval));
+            written = file.writeString("Real_time", "Real_Interval", decimal(realTimeInterval));
             break;
         case ConfigKey::TemperatureType:
-            file.writeString("Config", "Temperature_Type", decimal(temperatureType));
+            written = file.writeString("Config", "Temperature_Type", decimal(temperatureType));
             break;
         default:  // any other value writes nothing
-            break;
+            return {false, "no such configuration key"};
     }
+    return {written, written ? std::string() : file.writeProblem()};
 }
 
 void ProgramSettings::loadPortPins() {

@@ -23,6 +23,15 @@ Colour parseColourText(const std::string& text);
 // Which key `writeConfiguration` writes back.
 enum class ConfigKey { ComPort = 1, RealInterval = 2, TemperatureType = 3 };
 
+// What writing one key back came to.
+struct ConfigWrite {
+    bool written = false;
+    // Why the key is not in the file when not written: the system's reason ("Read-only file
+    // system", "Not a directory"), why the file was refused ("not a regular file"), or that no
+    // configuration file was read. "" when written.
+    std::string reason;
+};
+
 inline constexpr const char* kConfigFileName = "DURarodi_Conifg.ini";
 
 // Where the configuration file lives: beside the executable when the file there can be written,
@@ -70,16 +79,17 @@ struct ProgramSettings {
     // Reads every key (missing file or key gives the defaults), then the fixed line settings;
     // enumerates the ports when System_Auto_Search is 1.
     void readConfiguration(const std::string& path);
-    // Writes one key back in place, keeping every other line of the file. Failures are ignored.
-    void writeConfiguration(ConfigKey which);
+    // Writes one key back in place, keeping every other line of the file; a failure leaves the
+    // file as it was and says why. The value in memory stays either way.
+    [[nodiscard]] ConfigWrite writeConfiguration(ConfigKey which);
     // Rebuilds foundPorts from the serial devices present (PortMap order), after loading the
     // [Com_Devices] pins of the configuration file. A /dev that cannot be read leaves the list.
     void enumeratePorts();
     // Hands the [Com_Devices] pins of the configuration file (COM7=/dev/serial/by-id/...) to
     // portMap(). readConfiguration does this too, so a pinned Com_Port works without a search.
     void loadPortPins();
-    // Keeps `folder` as lastFolder and writes "System_Last_Folder" back in place (failures are
-    // ignored, as for every key written back).
+    // Keeps `folder` as lastFolder and writes "System_Last_Folder" back in place. A failure is
+    // not reported: the folder is only a convenience, and it is kept for this run anyway.
     void rememberFolder(const std::string& folder);
 
     LineSettings lineSettings() const;

@@ -3,6 +3,10 @@
 // child process.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -182,6 +186,55 @@ TEST_F(SystemCommand, NoLoggerAttachedKeepsTheStoredType) {
     EXPECT_EQ(firstLine(r.err), kFailed);
     EXPECT_NE(r.err.find("/dev/no-such-logger"), std::string::npos) << r.err;
     EXPECT_EQ(readAll(configPath), config);
+}
+
+// A configuration file that cannot be saved: below a regular file (no write gets through, even as
+// root), or a directory refused when the settings were read. The settings are not claimed as
+// saved: the reason is on stderr and the exit code is 2; a type the logger took is still told.
+TEST_F(SystemCommand, AConfigurationThatCannotBeSavedFailsWithTheReason) {
+    const std::string blocker = configPath + ".blocker";
+    std::ofstream(blocker) << "[Real_time]\nReal_Interval=60\n";
+    const std::string below = blocker + "/" + "DURarodi_Conifg.ini";
+    const std::string folder = configPath + ".d";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    struct Case {
+        std::vector<std::string> options;
+        std::string config;
+        const char* out;
+        std::string err;
+        Frames sent;
+    };
+    const Case cases[] = {
+        {{"--interval", "00:02:00"},
+         below,
+         "",
+         "配置文件保存失败：" + below + "\nNot a directory\n",
+         {}},
+        {{"--interval", "00:02:00"},
+         folder,
+         "",
+         "durarodi-cli: configuration not read, the defaults apply: " + folder +
+             ": not a regular file\n配置文件保存失败：" + folder + "\nnot a regular file\n",
+         {}},
+        {{"--temperature", "fahrenheit", "--device", emulator.devicePath()},
+         below,
+         "温度类型配置成功，请重新进行设备联机\n",
+         "配置文件保存失败：" + below + "\nNot a directory\n",
+         {kSetFahrenheit, kApply}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> options{"system", "--config", c.config};
+        options.insert(options.end(), c.options.begin(), c.options.end());
+        emulator.clearRequestLog();
+        const CliResult r = runCli(options);
+        EXPECT_EQ(r.exitCode, 2) << c.config;
+        EXPECT_EQ(r.out, c.out) << c.config;
+        EXPECT_EQ(r.err, c.err) << c.config;
+        EXPECT_EQ(frames(), c.sent) << c.config;
+    }
+    EXPECT_EQ(readAll(blocker), "[Real_time]\nReal_Interval=60\n");
+    rmdir(folder.c_str());
+    std::remove(blocker.c_str());
 }
 
 }  // namespace

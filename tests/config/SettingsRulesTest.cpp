@@ -75,7 +75,7 @@ protected:
 };
 
 TEST_F(SystemSettings, AnUnchangedTypeSendsNothingAndTheIntervalIsSaved) {
-    EXPECT_EQ(applySystemSettings(transactor, s, 90, 17), SystemSettingsResult::Saved);
+    EXPECT_EQ(applySystemSettings(transactor, s, 90, 17).result, SystemSettingsResult::Saved);
     EXPECT_TRUE(sentCodes.empty());
     EXPECT_EQ(s.realTimeInterval, 90);
     EXPECT_EQ(key("Real_time", "Real_Interval"), "90");
@@ -83,14 +83,16 @@ TEST_F(SystemSettings, AnUnchangedTypeSendsNothingAndTheIntervalIsSaved) {
 }
 
 TEST_F(SystemSettings, AZeroIntervalIsRefusedAndNothingChanges) {
-    EXPECT_EQ(applySystemSettings(transactor, s, 0, 170), SystemSettingsResult::IntervalZero);
+    EXPECT_EQ(applySystemSettings(transactor, s, 0, 170).result,
+              SystemSettingsResult::IntervalZero);
     EXPECT_TRUE(sentCodes.empty());
     EXPECT_EQ(s.realTimeInterval, 60);
     EXPECT_EQ(s.temperatureType, 17);
 }
 
 TEST_F(SystemSettings, AChangedTypeIsSentThenAppliedThenSaved) {
-    EXPECT_EQ(applySystemSettings(transactor, s, 5, 170), SystemSettingsResult::SavedTypeChanged);
+    EXPECT_EQ(applySystemSettings(transactor, s, 5, 170).result,
+              SystemSettingsResult::SavedTypeChanged);
     EXPECT_EQ(commands(), (std::vector<int>{0x23, 0x1E}));
     EXPECT_EQ(link.requests.front(), buildRequest(0x23, Bytes{170}));
     EXPECT_EQ(s.temperatureType, 170);
@@ -100,19 +102,60 @@ TEST_F(SystemSettings, AChangedTypeIsSentThenAppliedThenSaved) {
 
 TEST_F(SystemSettings, FailuresKeepTheFileAndTellWhereTheTypeStands) {
     silent = {0x23};
-    EXPECT_EQ(applySystemSettings(transactor, s, 5, 170), SystemSettingsResult::TypeNotSent);
+    EXPECT_EQ(applySystemSettings(transactor, s, 5, 170).result, SystemSettingsResult::TypeNotSent);
     EXPECT_EQ(commands(), (std::vector<int>{0x23}));
     EXPECT_EQ(s.temperatureType, 17) << "a failed 0x23 keeps 17";
     EXPECT_EQ(s.realTimeInterval, 60);
 
     sentCodes.clear();
     silent = {0x1E};
-    EXPECT_EQ(applySystemSettings(transactor, s, 5, 170), SystemSettingsResult::TypeNotApplied);
+    EXPECT_EQ(applySystemSettings(transactor, s, 5, 170).result,
+              SystemSettingsResult::TypeNotApplied);
     EXPECT_EQ(commands(), (std::vector<int>{0x23, 0x1E}));
     EXPECT_EQ(s.temperatureType, 170) << "sent, so kept in memory";
     EXPECT_EQ(s.realTimeInterval, 60);
     EXPECT_EQ(key("Config", "Temperature_Type"), "17");
     EXPECT_EQ(key("Real_time", "Real_Interval"), "60");
+}
+
+TEST_F(SystemSettings, SuccessfulSavesReportNoProblem) {
+    EXPECT_EQ(applySystemSettings(transactor, s, 90, 17).saveProblem, "");
+    EXPECT_EQ(applySystemSettings(transactor, s, 90, 170).saveProblem, "");
+    EXPECT_EQ(key("Config", "Temperature_Type"), "170");
+}
+
+// The configuration directory is a regular file, so nothing can be saved, even by root: the
+// settings take effect for this run, the logger keeps the type it took, and the outcome says why
+// the file was not written.
+TEST_F(SystemSettings, AFileThatCannotBeSavedIsReported) {
+    const std::string blocker = path + ".blocker";
+    std::ofstream(blocker) << "x";
+    s.configPath = blocker + "/" + kConfigFileName;
+    struct Case {
+        int type;
+        SystemSettingsResult result;
+        std::vector<int> sent;
+    };
+    const Case cases[] = {
+        {17, SystemSettingsResult::Saved, {}},
+        {170, SystemSettingsResult::SavedTypeChanged, {0x23, 0x1E}},
+    };
+    for (const Case& c : cases) {
+        sentCodes.clear();
+        const SystemSettingsOutcome outcome = applySystemSettings(transactor, s, 45, c.type);
+        EXPECT_EQ(outcome.result, c.result) << c.type;
+        EXPECT_EQ(outcome.saveProblem, "Not a directory") << c.type;
+        EXPECT_EQ(commands(), c.sent) << c.type;
+        EXPECT_EQ(s.realTimeInterval, 45);
+        EXPECT_EQ(s.temperatureType, c.type);
+    }
+    EXPECT_EQ(key("Real_time", "Real_Interval"), "60") << "the file read at the start is untouched";
+    std::remove(blocker.c_str());
+}
+
+TEST(SettingsRules, SaveFailureTextNamesTheFileThenTheReason) {
+    EXPECT_EQ(configSaveFailedText("/home/u/.config/DURarodi/a.ini", "Read-only file system"),
+              "配置文件保存失败：/home/u/.config/DURarodi/a.ini\nRead-only file system");
 }
 
 }  // namespace

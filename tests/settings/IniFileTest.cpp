@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -173,6 +175,7 @@ TEST_F(IniFileTest, OnlyRegularFilesUpToTheLimitAreRead) {
         if (c.problem.empty())
             continue;
         EXPECT_FALSE(file.writeString("S", "K", "w")) << c.name;
+        EXPECT_EQ(file.writeProblem(), c.problem) << c.name;
         if (fs::is_regular_file(path)) {
             EXPECT_EQ(fs::file_size(path), sizeBefore) << c.name;
         }
@@ -253,12 +256,17 @@ TEST_F(IniFileTest, WriteKeepsChangesMadeByOthersSinceLoading) {
 TEST_F(IniFileTest, LineBreaksInNamesOrValuesAreRefused) {
     put("[A]\nK=1\n");
     IniFile file(path_);
-    EXPECT_FALSE(file.writeString("A", "K", "2\n[Evil]\nX=1"));
-    EXPECT_FALSE(file.writeString("A", "K\r", "2"));
+    const std::pair<const char*, const char*> refused[] = {
+        {"K", "2\n[Evil]\nX=1"}, {"K\r", "2"}, {"K=J", "2"}, {"", "2"}};
+    for (const auto& [key, value] : refused) {
+        EXPECT_FALSE(file.writeString("A", key, value)) << key;
+        EXPECT_EQ(file.writeProblem(), "not a valid key or value") << key;
+    }
     EXPECT_FALSE(file.writeString("A]", "K", "2"));
-    EXPECT_FALSE(file.writeString("A", "K=J", "2"));
-    EXPECT_FALSE(file.writeString("A", "", "2"));
     EXPECT_EQ(contents(), "[A]\nK=1\n");
+    // The next write that succeeds clears the reason.
+    EXPECT_TRUE(file.writeString("A", "K", "2"));
+    EXPECT_EQ(file.writeProblem(), "");
 }
 
 TEST_F(IniFileTest, WriteThroughASymlinkKeepsTheLink) {
@@ -282,12 +290,15 @@ TEST_F(IniFileTest, FailedSaveLeavesTheOldFileWhole) {
         rlimit limit{3000, 3000};
         setrlimit(RLIMIT_FSIZE, &limit);
         IniFile file(path_);
-        _exit(file.writeString("A", "K", std::string(1500, 'v')) ? 1 : 0);
+        if (file.writeString("A", "K", std::string(1500, 'v')))
+            _exit(1);
+        _exit(file.writeProblem() == std::strerror(EFBIG) ? 0 : 2);
     }
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save reported success";
+    EXPECT_NE(WEXITSTATUS(status), 1) << "the save reported success";
+    EXPECT_NE(WEXITSTATUS(status), 2) << "the reason is not the write's own (File too large)";
     EXPECT_EQ(contents(), original);
     EXPECT_EQ(filesInDir(), 1u);
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/PortMap.h"
+#include "settings/IniFile.h"
 
 namespace durarodi {
 namespace {
@@ -157,6 +159,10 @@ TEST_F(ProgramSettingsTest, WritingOneKeyKeepsEveryOtherLine) {
         {static_cast<ConfigKey>(4), original},
         {static_cast<ConfigKey>(0), original},
     };
+    const auto known = [](ConfigKey which) {
+        return which == ConfigKey::ComPort || which == ConfigKey::RealInterval ||
+               which == ConfigKey::TemperatureType;
+    };
     for (const Case& c : cases) {
         put(original);
         ProgramSettings s;
@@ -164,7 +170,9 @@ TEST_F(ProgramSettingsTest, WritingOneKeyKeepsEveryOtherLine) {
         s.portNumber = 12;
         s.realTimeInterval = -5;
         s.temperatureType = 170;
-        s.writeConfiguration(c.which);
+        const ConfigWrite result = s.writeConfiguration(c.which);
+        EXPECT_EQ(result.written, known(c.which)) << static_cast<int>(c.which);
+        EXPECT_EQ(result.reason.empty(), known(c.which)) << result.reason;
         EXPECT_EQ(contents(), c.after) << static_cast<int>(c.which);
     }
 }
@@ -173,11 +181,58 @@ TEST_F(ProgramSettingsTest, WritingWithoutAFileCreatesIt) {
     ProgramSettings s;
     s.readConfiguration(path_);
     s.realTimeInterval = 30;
-    s.writeConfiguration(ConfigKey::RealInterval);
+    EXPECT_TRUE(s.writeConfiguration(ConfigKey::RealInterval).written);
     EXPECT_EQ(contents(), "[Real_time]\nReal_Interval=30\n");
     ProgramSettings again;
     again.readConfiguration(path_);
     EXPECT_EQ(again.realTimeInterval, 30);
+}
+
+// Places the file cannot be saved in, even by root: a failed write says why, changes nothing on
+// disk, leaves no temporary file behind and keeps the value in memory.
+TEST_F(ProgramSettingsTest, AFailedWriteSaysWhyAndLeavesEverythingAsItWas) {
+    const std::string original = "[Com_Parameter]\nCom_Port=3\n";
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        // The configuration directory is a regular file.
+        {"directory is a file", dir_ + "/blocker/" + kConfigFileName, "Not a directory"},
+        {"deeper below a file", dir_ + "/blocker/sub/" + kConfigFileName, "Not a directory"},
+        // Refused at start-up: the path names a directory, or a file too large to be ours.
+        {"path is a directory", dir_ + "/folder", "not a regular file"},
+        {"file too large", dir_ + "/huge.ini", "larger than 1 MiB"},
+        // The file is missing, so reading passes, but the temporary name beside it is too long.
+        {"temporary name too long", dir_ + "/" + std::string(250, 'c'), "File name too long"},
+        {"nothing read", "", "no configuration file was read"},
+    };
+    std::ofstream(dir_ + "/blocker") << original;
+    fs::create_directory(dir_ + "/folder");
+    std::ofstream(dir_ + "/huge.ini") << std::string(IniFile::kSizeLimit + 1, ';');
+    for (const Case& c : cases) {
+        ProgramSettings s;
+        if (!c.path.empty())
+            s.readConfiguration(c.path);
+        for (ConfigKey which :
+             {ConfigKey::ComPort, ConfigKey::RealInterval, ConfigKey::TemperatureType}) {
+            s.portNumber = 9;
+            const ConfigWrite result = s.writeConfiguration(which);
+            EXPECT_FALSE(result.written) << c.name;
+            EXPECT_EQ(result.reason, c.reason) << c.name << " key " << static_cast<int>(which);
+            EXPECT_EQ(s.portNumber, 9) << c.name;
+        }
+    }
+    EXPECT_EQ(fs::file_size(dir_ + "/huge.ini"), IniFile::kSizeLimit + 1);
+    EXPECT_TRUE(fs::is_empty(dir_ + "/folder"));
+    std::ifstream blocker(dir_ + "/blocker");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(blocker), {}), original);
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"blocker", "folder", "huge.ini"}))
+        << "no temporary file is left behind";
 }
 
 TEST_F(ProgramSettingsTest, FastLinkOnlyForTheValueOne) {
@@ -306,7 +361,7 @@ TEST_F(ConfigurationPathTest, SeedingCopiesTheShippedDefaultsOnce) {
     s.readConfiguration(user);
     EXPECT_EQ(s.mainBackground, 214u | 224u << 8 | 238u << 16);
     s.portNumber = 4;
-    s.writeConfiguration(ConfigKey::ComPort);
+    ASSERT_TRUE(s.writeConfiguration(ConfigKey::ComPort).written);
 
     // The user's file exists now: a second start keeps it as it is.
     ASSERT_TRUE(seedConfiguration(user, dir_));

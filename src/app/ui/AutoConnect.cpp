@@ -3,12 +3,12 @@
 
 #include <QMetaObject>
 
-#include "settings/DeviceAccess.h"
-#include "settings/ProgramSettings.h"
 #include "app/ui/CBottombarDlg.h"
 #include "app/ui/CDURarodiDlg.h"
 #include "app/ui/DeviceActions.h"
 #include "config/DeviceCommands.h"
+#include "settings/DeviceAccess.h"
+#include "settings/ProgramSettings.h"
 
 namespace durarodi {
 
@@ -48,7 +48,9 @@ void AutoConnect::run(int configuredPort, const std::vector<int>& foundPorts,
         s.portNumber = port;
         DeviceParameterBlock block = startBlock;
         if (connectSequence(transactor, block)) {
-            s.writeConfiguration(ConfigKey::ComPort);
+            // The automatic connect shows no messages: a port that is not saved is searched
+            // for again at the next start, and this run uses it all the same.
+            (void)s.writeConfiguration(ConfigKey::ComPort);
             report(true, &block, true);
             return;
         }

@@ -8,6 +8,7 @@
 #include "app/ui/MessageBox.h"
 #include "config/ClockCalibration.h"
 #include "config/PropertyLines.h"
+#include "config/SettingsRules.h"
 #include "config/ui/CDeviceInfoDlg.h"
 #include "config/ui/CPropertyBarDlg.h"
 #include "config/ui/CSerialConfig.h"
@@ -108,16 +109,20 @@ void CommandDispatcher::showAbout() {
 }
 
 // The communication settings dialog: on OK, "Com_Port" is written and the bottom bar's port
-// text refreshed.
+// text refreshed. A port that did not reach the file is still used for this run; a message says
+// it will not be there next time.
 void CommandDispatcher::openCommunicationSettings() {
     if (!lineFreeForSettings(main_))
         return;
     CSerialConfig dialog(main_);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    settings().writeConfiguration(ConfigKey::ComPort);
+    const ConfigWrite saved = settings().writeConfiguration(ConfigKey::ComPort);
     if (CBottombarDlg* bottom = main_->bottomBar())
         bottom->refreshPortText();
+    if (!saved.written)
+        showMessage(main_, QString::fromStdString(
+                               configSaveFailedText(settings().configPath, saved.reason)));
 }
 
 // The system settings dialog; it saves its own keys.

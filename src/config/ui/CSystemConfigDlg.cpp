@@ -84,17 +84,17 @@ void CSystemConfigDlg::confirm() {
     const int type = types_->currentIndex() == kCelsiusEntry ? TemperatureType::Celsius
                                                              : TemperatureType::Fahrenheit;
     Transactor& link = transactor_ ? *transactor_ : deviceTransactor();
-    SystemSettingsResult result = SystemSettingsResult::IntervalZero;
+    SystemSettingsOutcome outcome{SystemSettingsResult::IntervalZero, {}};
     if (interval == 0)
-        result = applySystemSettings(link, settings(), interval, type);
+        outcome = applySystemSettings(link, settings(), interval, type);
     else
-        BusyWait::run([&] { result = applySystemSettings(link, settings(), interval, type); });
+        BusyWait::run([&] { outcome = applySystemSettings(link, settings(), interval, type); });
 
-    const std::string_view message = systemSettingsMessage(result);
+    const std::string_view message = systemSettingsMessage(outcome.result);
     if (!message.empty())
         showMessage(this,
                     QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
-    switch (result) {
+    switch (outcome.result) {
         case SystemSettingsResult::IntervalZero:
             fillFromSettings();
             return;
@@ -105,6 +105,11 @@ void CSystemConfigDlg::confirm() {
         case SystemSettingsResult::Saved:
             break;
     }
+    // The settings are in force for this run either way, so the dialog still closes; the person
+    // learns they will not be there next time.
+    if (!outcome.saveProblem.empty())
+        showMessage(this, QString::fromStdString(
+                              configSaveFailedText(settings().configPath, outcome.saveProblem)));
     accept();
 }
 

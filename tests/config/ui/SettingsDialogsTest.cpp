@@ -19,6 +19,7 @@
 #include "config/ui/CSystemConfigDlg.h"
 #include "device/Commands.h"
 #include "platform/PortMap.h"
+#include "settings/ProgramSettings.h"
 
 namespace durarodi {
 namespace {
@@ -131,6 +132,55 @@ TEST(CSerialConfig, TheMenuItemSavesComPortAndRefreshesTheBottomBar) {
     EXPECT_EQ(window->bottomBar()->portLabel()->text(), "串口号:7");
 }
 
+QString saveFailedText(const QString& path, const char* reason) {
+    return QStringLiteral("配置文件保存失败：") + path + "\n" + reason;
+}
+
+// A configuration that cannot be saved (below a regular file, which stops root too; or a directory
+// refused when it was read): the chosen port is used for this run and shown, and a message names
+// the file and the reason.
+TEST(CSerialConfig, TheMenuItemSaysWhenComPortCannotBeSaved) {
+    TestConfiguration config(0);
+    QTemporaryDir scratch;
+    QFile blocker(scratch.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QDir(scratch.path()).mkpath("folder");
+    struct Case {
+        QString path;
+        const char* reason;
+        bool readFirst;  // read at start-up, as the program does
+    };
+    const Case cases[] = {
+        {scratch.filePath("blocker/") + kConfigFileName, "Not a directory", false},
+        {scratch.filePath("folder"), "not a regular file", true},
+    };
+    settings().foundPorts = {3, 7};
+    auto window = startMainWindow();
+    ASSERT_TRUE(window);
+    for (const Case& c : cases) {
+        if (c.readFirst)
+            settings().readConfiguration(c.path.toStdString());
+        else
+            settings().configPath = c.path.toStdString();
+        settings().foundPorts = {3, 7};
+        settings().portNumber = 3;
+        MessageCapture messages;
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<CSerialConfig*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->portList()->setCurrentIndex(1);
+            button(dialog, "ok")->click();
+        });
+        window->dispatcher().dispatch(MenuId::CommSettings);
+        EXPECT_EQ(messages.texts(), QStringList{saveFailedText(c.path, c.reason)});
+        EXPECT_EQ(settings().portNumber, 7) << "used for this run all the same";
+        EXPECT_EQ(window->bottomBar()->portLabel()->text(), "串口号:7");
+    }
+    EXPECT_EQ(blocker.size(), 0);
+    EXPECT_TRUE(QDir(scratch.filePath("folder")).isEmpty());
+}
+
 // The system settings dialog against the small demo logger, or against no logger at all.
 class SystemDialogTest : public ::testing::Test {
 protected:
@@ -209,6 +259,41 @@ TEST_F(SystemDialogTest, WithoutALoggerTheTypeStaysAndTheDialogStaysOpen) {
     EXPECT_EQ(settings().temperatureType, 17);
     EXPECT_EQ(settings().realTimeInterval, 60);
     EXPECT_EQ(config.text().find("Temperature_Type"), std::string::npos) << config.text();
+}
+
+// Saving fails after the logger took the type: the dialog's own message first, then the file and
+// the reason; the settings are in force, and the dialog closes.
+TEST_F(SystemDialogTest, ASaveThatFailsIsToldAfterTheDialogsOwnMessage) {
+    useLogger();
+    QTemporaryDir scratch;
+    QFile(scratch.filePath("blocker")).open(QIODevice::WriteOnly);
+    const QString path = scratch.filePath("blocker/") + kConfigFileName;
+    settings().configPath = path.toStdString();
+    struct Case {
+        int typeEntry;
+        QStringList shown;
+        std::vector<int> sent;
+    };
+    const Case cases[] = {
+        {0, {saveFailedText(path, "Not a directory")}, {}},
+        {1,
+         {"温度类型配置成功，请重新进行设备联机", saveFailedText(path, "Not a directory")},
+         {0x23, 0x1E}},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        logger.emulator->clearRequestLog();
+        CSystemConfigDlg dialog;
+        dialog.intervalPicker()->setTime(QTime(0, 2, 0));
+        dialog.temperatureList()->setCurrentIndex(c.typeEntry);
+        button(&dialog, "ok")->click();
+        EXPECT_EQ(messages.texts(), c.shown) << c.typeEntry;
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(logger.commands(), c.sent) << c.typeEntry;
+        EXPECT_EQ(settings().realTimeInterval, 120);
+    }
+    EXPECT_EQ(settings().temperatureType, 170);
+    EXPECT_EQ(config.text().find("Real_Interval"), std::string::npos) << config.text();
 }
 
 }  // namespace
