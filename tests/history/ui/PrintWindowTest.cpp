@@ -173,8 +173,10 @@ TEST_F(PrintWindowTest, CurvesAndDataInOneJobWithTheSongFontEmbedded) {
     const std::string curve = pdfText(output, "-f 1 -l 1");
     for (const char* expected :
          {"打印时间：", "设备号：SN123456", "数据总数：120", "曲线开始时间：2024-03-05 07:00:00",
-          "通道1,类型:", "通道3,类型:", "通道1", "通道2", "/", "2024-03-05 07:59:30"})
+          "通道1,类型:", "通道3,类型:", "通道1", "通道3", "/", "2024-03-05 07:59:30"})
         EXPECT_NE(curve.find(expected), std::string::npos) << expected << "\n" << curve;
+    // The merged curves are labelled by their channels' own numbers (1 and 3), never "通道2".
+    EXPECT_EQ(curve.find("通道2"), std::string::npos) << curve;
     // The data starts on a page of its own; row 1 of channel 3 is ERR.
     const std::string data = pdfText(output, "-f 2 -l 2");
     EXPECT_NE(data.find("序号"), std::string::npos) << data;
