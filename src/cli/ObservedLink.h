@@ -21,6 +21,9 @@ public:
     int read(int maxCount, uint8_t* destination) override;
     int write(const uint8_t* bytes, int length) override;
     void close() override { port_.close(); }
+    bool waitReadable(int milliseconds, const TransferFlag& flag, Clock& clock) override {
+        return port_.waitReadable(milliseconds, flag, clock);
+    }
 
     // errno of the last open that failed (0 when every open succeeded).
     int openError() const { return openError_; }

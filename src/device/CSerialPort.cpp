@@ -74,6 +74,10 @@ int CSerialPort::write(const uint8_t* bytes, int length) {
     return written;
 }
 
+bool CSerialPort::waitReadable(int milliseconds, const TransferFlag& flag, Clock& clock) {
+    return clock.waitReadable(device_.isOpen() ? device_.fd() : -1, milliseconds, flag);
+}
+
 void CSerialPort::close() {
     device_.close();
 }

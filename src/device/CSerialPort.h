@@ -32,6 +32,8 @@ public:
     int read(int maxCount, uint8_t* destination) override;
     int write(const uint8_t* bytes, int length) override;
     void close() override;
+    // Watches the open device's descriptor through the clock (a tick when closed).
+    bool waitReadable(int milliseconds, const TransferFlag& flag, Clock& clock) override;
 
     bool isOpen() const { return device_.isOpen(); }
     // errno of the last failure: EINVAL for a port number outside 1..256, ENOENT when no device

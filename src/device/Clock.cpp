@@ -1,6 +1,7 @@
 // The real clock of the protocol's waits.
 #include "device/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -17,6 +18,19 @@ public:
 
     bool waitMs(int milliseconds, const TransferFlag& flag) override {
         return flag.waitWhileSet(milliseconds);
+    }
+
+    bool waitReadable(int fd, int milliseconds, const TransferFlag& flag) override {
+        switch (flag.waitReadableWhileSet(fd, milliseconds)) {
+            case ReadableWait::Woken:
+                return false;
+            case ReadableWait::Unusable:
+                return flag.waitWhileSet(std::min(milliseconds, kReadableTickMs));
+            case ReadableWait::Readable:
+            case ReadableWait::TimedOut:
+                break;
+        }
+        return flag.load() != 0;
     }
 };
 

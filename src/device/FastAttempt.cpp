@@ -1,4 +1,4 @@
-// The fast link's polling attempts.
+// The fast link's attempts, woken by the line's bytes.
 #include "device/FastAttempt.h"
 
 #include <algorithm>
@@ -35,14 +35,15 @@ struct FastPoller {
         deadline.bytesArrived();
     }
 
-    // Polls until `target` bytes are in, the deadline has passed or the flag is cleared; the
-    // wait between polls ends early when the flag is cleared.
+    // Reads until `target` bytes are in, the deadline has passed or the flag is cleared. Between
+    // reads it waits for the line's bytes, at most until the deadline; the wait ends early when
+    // the flag is cleared.
     void pollUntil(size_t target, size_t perReadLimit) {
         while (received < target && enabled()) {
             readSome(perReadLimit);
             if (received >= target || deadline.passed())
                 return;
-            clock.waitMs(kFastPollMs, link.transferEnabled);
+            link.waitReadable(deadline.remainingMs(), link.transferEnabled, clock);
         }
     }
 };
@@ -69,6 +70,13 @@ void FastDeadline::bytesArrived() {
 
 bool FastDeadline::passed() const {
     return clock_.now() >= deadline_;
+}
+
+int FastDeadline::remainingMs() const {
+    const Clock::Duration left = deadline_ - clock_.now();
+    if (left <= Clock::Duration::zero())
+        return 0;
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
 }
 
 bool fastFixedAttempt(SerialLink& link, Clock& clock, std::span<const uint8_t> request,

@@ -1,5 +1,5 @@
-// The fast link's attempts: write the request, then poll the line every few milliseconds instead
-// of sleeping the protocol's waits, and stop as soon as the whole answer is in.
+// The fast link's attempts: write the request, then wait for the line's bytes instead of
+// sleeping the protocol's waits, and stop as soon as the whole answer is in.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +11,9 @@
 
 namespace durarodi {
 
-inline constexpr int kFastPollMs = 2;  // between two polls of the fast link
+// Between two polls of a fast link that cannot wait for its line's bytes (the real port wakes
+// when they arrive instead).
+inline constexpr int kFastPollMs = kReadableTickMs;
 
 // When a fast attempt gives up: never before the protocol's own pacing would. A paced attempt on
 // a silent line ends after its first wait W and A empty polls of 100 ms; one that has received
@@ -23,6 +25,8 @@ public:
     FastDeadline(Clock& clock, int firstWaitMs, int attemptLimit);
     void bytesArrived();
     bool passed() const;
+    // Whole milliseconds until the deadline, rounded up (0 once it has passed).
+    int remainingMs() const;
 
 private:
     Clock& clock_;

@@ -1,8 +1,9 @@
-// What a transaction needs of a serial port: open, poll, read queued bytes, write, close.
+// What a transaction needs of a serial port: open, poll, wait for bytes, read, write, close.
 #pragma once
 
 #include <cstdint>
 
+#include "device/Clock.h"
 #include "device/TransferFlag.h"
 
 namespace durarodi {
@@ -21,6 +22,15 @@ public:
     // One blocking write of the whole request; returns the count accepted.
     virtual int write(const uint8_t* bytes, int length) = 0;
     virtual void close() = 0;
+
+    // The fast link's wait: until bytes may be waiting, `milliseconds` have passed, or `flag` is
+    // cleared (false then, true otherwise). It may return early with nothing new; callers check
+    // bytesAvailable() and their deadline again. The waiting itself is `clock`'s, so a test
+    // clock never sleeps. A link with a descriptor to watch passes it on; the default, for links
+    // without one, waits the clock's short tick.
+    virtual bool waitReadable(int milliseconds, const TransferFlag& flag, Clock& clock) {
+        return clock.waitReadable(-1, milliseconds, flag);
+    }
 
     // Set to 1 by every transaction at its start; any thread clears it to abort the running one,
     // which also wakes the transaction from whatever wait it is in.

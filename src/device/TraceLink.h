@@ -19,6 +19,9 @@ public:
     int read(int maxCount, uint8_t* destination) override;
     int write(const uint8_t* bytes, int length) override;
     void close() override;
+    bool waitReadable(int milliseconds, const TransferFlag& flag, Clock& clock) override {
+        return inner_.waitReadable(milliseconds, flag, clock);
+    }
 
 private:
     SerialLink& inner_;

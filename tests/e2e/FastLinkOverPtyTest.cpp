@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "config/DeviceCommands.h"
@@ -138,6 +139,30 @@ TEST_F(FastLinkOverPty, ASilentLoggerStillCostsThreeWholeAttempts) {
     const auto took = SteadyClock::now() - start;
     EXPECT_EQ(requests().size(), 3u);
     EXPECT_GE(took, std::chrono::milliseconds(1500));  // 3 x (200 + 3 x 100), as paced
+}
+
+// The fast attempt waits on the line and on the transfer flag together: clearing the flag while it
+// waits for a silent logger ends the attempt at once. A block with a 30 s first wait makes the
+// fault (a wait that only the line or its deadline ends) cost 30 s; the bound is generous.
+TEST_F(FastLinkOverPty, AnAbortWhileWaitingForTheLineEndsTheAttemptAtOnce) {
+    EmulatorOptions options;
+    options.faults.push_back(*parseFaultRule("no-answer"));
+    serve(smallLogger(), options);
+    const std::vector<uint8_t> request = buildRequest(0x1A, std::vector<uint8_t>{0x00, 0x01});
+    std::vector<uint8_t> buffer(600);
+    std::thread stopper([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        transactor.abort();
+    });
+    const auto start = SteadyClock::now();
+    const int result = transactor.blockTransaction(30'000, request, buffer);
+    const auto took = SteadyClock::now() - start;
+    stopper.join();
+    EXPECT_EQ(result, kNoValidResponse);
+    EXPECT_EQ(requests().size(), 1u);
+    EXPECT_GE(took, std::chrono::milliseconds(90));
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_FALSE(port.isOpen());
 }
 
 }  // namespace

@@ -53,6 +53,14 @@ public:
     int slave() const { return slave_; }
     const std::string& slavePath() const { return slavePath_; }
 
+    // Closes the master side: the slave side then reports a hang-up.
+    void hangUp() {
+        if (master_ >= 0) {
+            ::close(master_);
+            master_ = -1;
+        }
+    }
+
     // Sends bytes towards the program (they arrive on the slave side).
     void send(const std::vector<uint8_t>& bytes) const {
         [[maybe_unused]] const ssize_t n = ::write(master_, bytes.data(), bytes.size());
