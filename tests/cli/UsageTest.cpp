@@ -17,9 +17,15 @@ using testing_support::runCli;
 using testing_support::smallLogger;
 
 // In the order `help` lists them.
-const std::vector<std::string> kSubcommands{"help",   "ports",     "info",  "emulate", "download",
-                                            "export", "configure", "clock", "sms",     "realtime",
-                                            "report", "print",     "system"};
+// clang-format off
+const std::vector<std::string> kSubcommands{
+    "help", "ports", "info", "emulate", "download", "export", "configure", "clock", "sms",
+    "realtime",
+#ifndef DURARODI_CLI_WITHOUT_QT
+    "report", "print",
+#endif
+    "system"};
+// clang-format on
 
 constexpr const char* kDeviceOptions = "[--config FILE] [--fast] [--trace FILE]";
 
