@@ -2,18 +2,17 @@
 // its curve, every cell in the channel's colour.
 #pragma once
 
-#include <QTableWidget>
 #include <array>
 #include <string>
 #include <vector>
 
-#include "history/HistoryStore.h"
+#include "views/ui/ChannelCheckTable.h"
 
 namespace durarodi {
 
 // Columns "通道" 80, "类型" 75, "选定值" 70, "单位" 50, "记录时间" 190, "量程上限" 120,
 // "量程下限" 120; full-row selection, nothing editable. UI thread only.
-class RealChannelTable : public QTableWidget {
+class RealChannelTable : public ChannelCheckTable {
     Q_OBJECT
 public:
     static constexpr int kColumnValue = 2;
@@ -32,24 +31,6 @@ public:
     void setValueCells(int row, const QString& value, const QString& time);
     // Empties columns 2 and 4 of every row.
     void clearValueCells();
-    void setRowColour(int row, Colour colour);
-
-    QString cellText(int row, int column) const;
-    bool rowChecked(int row) const;
-    QColor rowColour(int row) const;
-
-signals:
-    // A row's check box changed.
-    void visibilityToggled(int row, bool visible);
-    void rowDoubleClicked(int row);
-
-private:
-    void setCell(int row, int column, const QString& text);
-    void onItemChanged(QTableWidgetItem* item);
-
-    std::vector<QColor> colours_;
-    std::vector<bool> checked_;
-    bool filling_ = false;
 };
 
 }  // namespace durarodi
