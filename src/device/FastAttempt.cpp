@@ -10,8 +10,6 @@ namespace durarodi {
 
 namespace {
 
-constexpr size_t kHeaderLength = 5;  // start, byte 1, code, length high, length low
-
 struct FastPoller {
     SerialLink& link;
     Clock& clock;
@@ -23,15 +21,12 @@ struct FastPoller {
 
     // One poll: reads at most `limit - received` queued bytes (never past the buffer).
     void readSome(size_t limit) {
-        const int available = link.bytesAvailable();
-        if (available <= 0 || limit <= received)
+        if (limit <= received)
             return;
-        const size_t wanted =
-            std::min({static_cast<size_t>(available), limit - received, buffer.size() - received});
-        const int got = link.read(static_cast<int>(wanted), buffer.data() + received);
-        if (got <= 0)
+        const size_t count = readQueued(link, buffer, received, limit - received);
+        if (count == 0)
             return;
-        received += std::min(static_cast<size_t>(got), wanted);
+        received += count;
         deadline.bytesArrived();
     }
 
@@ -95,8 +90,8 @@ bool fastBlockAttempt(SerialLink& link, Clock& clock, int firstWaitMs,
     if (!writeRequest(link, request))
         return false;
     FastPoller poller{link, clock, buffer, FastDeadline(clock, firstWaitMs, attemptLimit)};
-    poller.pollUntil(kHeaderLength, buffer.size());
-    if (poller.received < kHeaderLength || !poller.enabled()) {
+    poller.pollUntil(kResponseHeaderLength, buffer.size());
+    if (poller.received < kResponseHeaderLength || !poller.enabled()) {
         link.close();
         return false;
     }

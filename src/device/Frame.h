@@ -11,11 +11,12 @@
 
 namespace durarodi {
 
-inline constexpr uint8_t kRequestStart = 0x3C;   // '<'
-inline constexpr uint8_t kRequestEnd = 0x3E;     // '>'
-inline constexpr uint8_t kResponseStart = 0x28;  // '('
-inline constexpr uint8_t kResponseEnd = 0x29;    // ')'
-inline constexpr size_t kFrameOverhead = 7;      // framing bytes around a payload
+inline constexpr uint8_t kRequestStart = 0x3C;      // '<'
+inline constexpr uint8_t kRequestEnd = 0x3E;        // '>'
+inline constexpr uint8_t kResponseStart = 0x28;     // '('
+inline constexpr uint8_t kResponseEnd = 0x29;       // ')'
+inline constexpr size_t kFrameOverhead = 7;         // framing bytes around a payload
+inline constexpr size_t kResponseHeaderLength = 5;  // start, byte 1, code, length high and low
 
 // Sum of the bytes modulo 256.
 uint8_t frameChecksum(std::span<const uint8_t> bytes);

@@ -1,7 +1,10 @@
 // What a transaction needs of a serial port: open, poll, wait for bytes, read, write, close.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "device/Clock.h"
 #include "device/TransferFlag.h"
@@ -36,5 +39,22 @@ public:
     // which also wakes the transaction from whatever wait it is in.
     TransferFlag transferEnabled{1};
 };
+
+// Reads at most `limit` of the link's queued bytes into `buffer` after its first `received`
+// bytes, never past the buffer's end, without waiting. Returns the count read; a poll that finds
+// bytes but cannot read any counts as empty, so a link that keeps reporting bytes it never
+// delivers cannot hold a polling loop forever.
+inline size_t readQueued(SerialLink& link, std::span<uint8_t> buffer, size_t received,
+                         size_t limit) {
+    const int available = link.bytesAvailable();
+    if (available <= 0 || received >= buffer.size())
+        return 0;
+    const size_t wanted =
+        std::min({static_cast<size_t>(available), limit, buffer.size() - received});
+    if (wanted == 0)
+        return 0;
+    const int got = link.read(static_cast<int>(wanted), buffer.data() + received);
+    return got <= 0 ? 0 : std::min(static_cast<size_t>(got), wanted);
+}
 
 }  // namespace durarodi

@@ -12,8 +12,6 @@ namespace durarodi {
 
 namespace {
 
-constexpr size_t kHeaderLength = 5;  // start, byte 1, code, length high, length low
-
 // What one polling phase of an attempt needs: the link, the clock, the buffer being filled.
 struct Poller {
     SerialLink& link;
@@ -26,21 +24,9 @@ struct Poller {
     // A pause between polls; cut short when the transfer is aborted.
     void pause(int milliseconds) { clock.waitMs(milliseconds, link.transferEnabled); }
 
-    // Reads at most `limit` queued bytes after what was received. Returns the count read; a
-    // poll that finds bytes but cannot read any counts as empty, so a link that keeps
-    // reporting bytes it never delivers cannot hold the loop forever.
+    // Reads at most `limit` queued bytes after what was received; returns the count read.
     size_t readSome(size_t limit) {
-        const int available = link.bytesAvailable();
-        if (available <= 0)
-            return 0;
-        const size_t room = std::min(limit, buffer.size() - received);
-        const size_t wanted = std::min(static_cast<size_t>(available), room);
-        if (wanted == 0)
-            return 0;
-        const int got = link.read(static_cast<int>(wanted), buffer.data() + received);
-        if (got <= 0)
-            return 0;
-        const size_t count = std::min(static_cast<size_t>(got), wanted);
+        const size_t count = readQueued(link, buffer, received, limit);
         received += count;
         return count;
     }
@@ -94,8 +80,8 @@ bool blockAttempt(SerialLink& link, Clock& clock, int firstWaitMs, std::span<con
     Poller poller{link, clock, buffer, attemptLimit};
     poller.pause(firstWaitMs);
     // The header poll may take more than the header in one read, up to the buffer's end.
-    poller.pollUntil(kHeaderLength, buffer.size());
-    if (poller.received < kHeaderLength || !poller.enabled()) {
+    poller.pollUntil(kResponseHeaderLength, buffer.size());
+    if (poller.received < kResponseHeaderLength || !poller.enabled()) {
         link.close();
         return false;
     }
