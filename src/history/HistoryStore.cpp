@@ -80,21 +80,10 @@ void HistoryStore::loadChannels(const DeviceParameterBlock& params) {
     channels.reserve(static_cast<size_t>(count));
     for (int j = 0; j < count; ++j) {
         ChannelRecord channel;
-        const int c = params.channelList[j];
-        channel.channelNumber = c;
-        // An index outside the logger's eight channels (only a damaged block holds one) keeps
-        // type, unit and limits at 0 instead of reading beyond the tables.
-        if (c >= 0 && c < kMaxChannels) {
-            channel.typeCode = params.channelType[c];
-            channel.unitCode = params.channelUnit[c];
-            channel.alarmUpper = valueFromTenths(le16s(params.alarmUpper[c]));
-            channel.alarmLower = valueFromTenths(le16s(params.alarmLower[c]));
-            channel.rangeUpper = valueFromTenths(le16s(params.rangeUpper[c]));
-            channel.rangeLower = valueFromTenths(le16s(params.rangeLower[c]));
-        }
+        takeListedChannel(channel, params, j);
         channel.displayUpper = channel.rangeUpper;
         channel.displayLower = channel.rangeLower;
-        channel.colour = channelColour(c);
+        channel.colour = channelColour(channel.channelNumber);
         channels.push_back(std::move(channel));
     }
     channelCount = count;

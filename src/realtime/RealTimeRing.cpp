@@ -50,20 +50,9 @@ void RealTimeRing::loadChannels(const DeviceParameterBlock& params) {
     channels.reserve(static_cast<size_t>(std::max(count, 0)));
     for (int j = 0; j < count; ++j) {
         RealTimeChannel channel;
-        const int c = params.channelList[j];
-        channel.channelNumber = c;
-        // Only a damaged block lists a channel outside the eight: it keeps zero settings
-        // instead of reading past the tables.
-        if (c >= 0 && c < kMaxChannels) {
-            channel.typeCode = params.channelType[c];
-            channel.unitCode = params.channelUnit[c];
-            channel.alarmUpper = valueFromTenths(le16s(params.alarmUpper[c]));
-            channel.alarmLower = valueFromTenths(le16s(params.alarmLower[c]));
-            channel.rangeUpper = valueFromTenths(le16s(params.rangeUpper[c]));
-            channel.rangeLower = valueFromTenths(le16s(params.rangeLower[c]));
-        }
+        takeListedChannel(channel, params, j);
         channel.values.fill(kNoValue);
-        channel.colour = realTimeColour(c);
+        channel.colour = realTimeColour(channel.channelNumber);
         channel.visible = 1;
         channels.push_back(channel);
     }
