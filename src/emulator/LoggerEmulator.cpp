@@ -4,7 +4,7 @@
 // the only user of the master descriptor and the framer. The state and the fault plan are shared
 // with the public members under `lock`, the request log under `logLock`. stop() wakes the thread
 // through a pipe, so neither a quiet line nor a pause between answer pieces delays it.
-#include "device/sim/LoggerEmulator.h"
+#include "emulator/LoggerEmulator.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -19,10 +19,10 @@
 #include <mutex>
 #include <thread>
 
-#include "device/sim/DemoLoggerState.h"
-#include "device/sim/LoggerResponder.h"
-#include "device/sim/LoggerState.h"
-#include "device/sim/RequestFramer.h"
+#include "emulator/DemoLoggerState.h"
+#include "emulator/LoggerResponder.h"
+#include "emulator/LoggerState.h"
+#include "emulator/RequestFramer.h"
 
 namespace durarodi {
 
