@@ -126,9 +126,8 @@ int runSystem(const CliCommand& self, const Arguments& arguments) {
                      configSaveFailedText(s.configPath, outcome.saveProblem).c_str());
         // The logger did change: that is not the logger failing, and a script must tell the two
         // apart (the configuration still names the old type).
-        return outcome.result == SystemSettingsResult::SavedTypeChanged
-                   ? kExitLoggerChangedNotSaved
-                   : kExitFailure;
+        return outcome.result == SystemSettingsResult::SavedTypeChanged ? kExitLoggerChangedNotSaved
+                                                                        : kExitFailure;
     }
     return kExitOk;
 }

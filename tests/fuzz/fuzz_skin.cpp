@@ -68,8 +68,7 @@ void checkPieces(SkinSize design, SkinSize client) {
 // Cut to a smaller picture, the pieces read only inside the picture, and a one-to-one piece still
 // keeps its size.
 void checkCutPieces(SkinSize design, SkinSize picture, SkinSize client) {
-    const auto cut =
-        StretchPainter::cutToPicture(StretchPainter::pieces(design, client), picture);
+    const auto cut = StretchPainter::cutToPicture(StretchPainter::pieces(design, client), picture);
     for (const StretchPiece& p : cut) {
         require(p.source.left >= 0 && p.source.top >= 0);
         require(p.source.right <= picture.width && p.source.bottom <= picture.height);

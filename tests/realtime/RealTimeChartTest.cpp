@@ -167,9 +167,10 @@ TEST(RealTimeChart, EqualRangeLimitsDrawTheAxisButNoCurve) {
     std::vector<CanvasOp> curves = drawCurves(ring, 1000, 100);
     EXPECT_TRUE(std::none_of(curves.begin(), curves.end(),
                              [&](const CanvasOp& op) { return op.pen == flat; }));
-    EXPECT_EQ(std::count_if(curves.begin(), curves.end(),
-                            [&](const CanvasOp& op) { return op.pen == solid(ring.channels[0].colour); }),
-              3);
+    EXPECT_EQ(
+        std::count_if(curves.begin(), curves.end(),
+                      [&](const CanvasOp& op) { return op.pen == solid(ring.channels[0].colour); }),
+        3);
     ring.showRealAxes = 1;
     RecordingCanvas canvas;
     UnitTable units;

@@ -188,8 +188,9 @@ TEST(StretchPainter, PiecesAreCutToASmallerPicture) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(StretchPainter::cutToPicture(StretchPainter::pieces(c.design, c.client), c.picture),
-                  c.expected);
+        EXPECT_EQ(
+            StretchPainter::cutToPicture(StretchPainter::pieces(c.design, c.client), c.picture),
+            c.expected);
     }
 }
 

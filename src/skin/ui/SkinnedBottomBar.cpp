@@ -33,9 +33,8 @@ QRect SkinnedBottomBar::timeInfoRect(const QRect& unskinned) const {
 QRect SkinnedBottomBar::expandPointRect() const {
     if (!skinned())
         return {};
-    return elementRect(
-        skinFile().rect(SkinCatalogue::kExpandPoint, SkinCatalogue::kExpandPointKey),
-        SkinCatalogue::kExpandPointKey);
+    return elementRect(skinFile().rect(SkinCatalogue::kExpandPoint, SkinCatalogue::kExpandPointKey),
+                       SkinCatalogue::kExpandPointKey);
 }
 
 int SkinnedBottomBar::designWidth(int unskinned) const {

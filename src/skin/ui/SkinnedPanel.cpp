@@ -150,10 +150,10 @@ void SkinnedPanel::unload() {
 
 void SkinnedPanel::paintBackground(QPainter& painter, QSize client) const {
     // A design size larger than the picture draws only what the picture holds.
-    const auto pieces = StretchPainter::cutToPicture(
-        StretchPainter::pieces({design_.width(), design_.height()},
-                               {client.width(), client.height()}),
-        {background_.width(), background_.height()});
+    const auto pieces =
+        StretchPainter::cutToPicture(StretchPainter::pieces({design_.width(), design_.height()},
+                                                            {client.width(), client.height()}),
+                                     {background_.width(), background_.height()});
     for (const StretchPiece& piece : pieces)
         painter.drawImage(toQRect(piece.target), background_, toQRect(piece.source));
 }
@@ -161,11 +161,11 @@ void SkinnedPanel::paintBackground(QPainter& painter, QSize client) const {
 QRect SkinnedPanel::elementRect(const SkinRect& rect, const std::string& key) const {
     const SkinRect cut = SkinValues::clipped(rect, {design_.width(), design_.height()});
     if (!key.empty() && !rect.isEmpty() && cut != rect && cutElementsTold_.insert(key).second) {
-        const std::string kept = cut.isEmpty() ? std::string("nothing is left of it")
-                                               : "it is cut to " + std::to_string(cut.left) + "," +
-                                                     std::to_string(cut.top) + "," +
-                                                     std::to_string(cut.right) + "," +
-                                                     std::to_string(cut.bottom);
+        const std::string kept =
+            cut.isEmpty()
+                ? std::string("nothing is left of it")
+                : "it is cut to " + std::to_string(cut.left) + "," + std::to_string(cut.top) + "," +
+                      std::to_string(cut.right) + "," + std::to_string(cut.bottom);
         std::fprintf(stderr,
                      "durarodi: skin %s: %s %d,%d,%d,%d reaches past the panel size %d,%d; %s\n",
                      file_.path().c_str(), key.c_str(), rect.left, rect.top, rect.right,
