@@ -173,7 +173,9 @@ const std::array kCommands{
         "--temperature the logger's temperature type (default: as configured); needs --port\n"
         "              or --device\n"
         "Exit status 0 when saved, 64 for bad arguments or a zero interval (nothing sent or\n"
-        "saved), 2 when the logger fails (nothing saved).",
+        "saved), 2 when the logger fails or cannot be reached (nothing saved) or when the\n"
+        "configuration cannot be saved, 3 when the logger took the new temperature type but\n"
+        "the configuration cannot be saved (it still names the old type).",
         runSystem},
 };
 

@@ -150,17 +150,22 @@ int resolveChosenPort(int chosen, const Options& options, const char* failureTex
     if (chosen > 0) {
         if (!portMap().devicePath(chosen).empty())
             return chosen;
+        if (failureText != nullptr)
+            std::fprintf(stderr, "%s\n", failureText);
         std::fprintf(stderr,
-                     "%s\nCOM%d is not mapped to a serial device; `durarodi-cli ports` lists the "
+                     "COM%d is not mapped to a serial device; `durarodi-cli ports` lists the "
                      "COM numbers\n",
-                     failureText, chosen);
+                     chosen);
         return 0;
     }
     std::string device;
     lastOption(options, "device", device);
     const int number = portMap().pinForThisRun(device);
-    if (number == 0)
-        std::fprintf(stderr, "%s\nno free COM number for %s\n", failureText, device.c_str());
+    if (number == 0) {
+        if (failureText != nullptr)
+            std::fprintf(stderr, "%s\n", failureText);
+        std::fprintf(stderr, "no free COM number for %s\n", device.c_str());
+    }
     return number;
 }
 

@@ -15,6 +15,8 @@ namespace durarodi {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 2;  // a device or file failure
 inline constexpr int kExitUsage = 64;   // bad arguments
+// `system`: the logger took the new temperature type, but the configuration file was not saved.
+inline constexpr int kExitLoggerChangedNotSaved = 3;
 // Exit status of a command stopped by a signal: 128 + the signal's number, as shells report a
 // process that a signal ended (130 for Ctrl+C).
 inline constexpr int kExitSignalBase = 128;
@@ -48,9 +50,9 @@ void loadConfiguration(const std::string& overridePath = {});
 // number, -1 for a device path still to be pinned, or 0 with a usage error in `error`.
 int chosenPort(const Options& options, std::string& error);
 // After the configuration is read: pins a --device path to a COM number for this run only and
-// returns the number to use; 0 (after printing `failureText` and the reason) when none is free,
-// or when --port names a COM number that no device or pin has (the reason then points to
-// `ports`).
+// returns the number to use; 0 (after printing `failureText`, unless null, and the reason) when
+// none is free, or when --port names a COM number that no device or pin has (the reason then
+// points to `ports`).
 int resolveChosenPort(int chosen, const Options& options, const char* failureText);
 
 // Blocks SIGINT, SIGTERM and SIGHUP in the calling thread (threads started later inherit the

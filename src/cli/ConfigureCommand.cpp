@@ -43,6 +43,11 @@ bool parseMoment(const std::string& text, CalendarMoment& out) {
     return true;
 }
 
+bool given(const Options& options, const char* name) {
+    return std::any_of(options.begin(), options.end(),
+                       [name](const auto& o) { return o.first == name; });
+}
+
 // Text length in characters (UTF-8).
 size_t characters(const std::string& text) {
     size_t count = 0;
@@ -55,6 +60,9 @@ size_t characters(const std::string& text) {
 // empty text, or the usage problem.
 std::string applyOptions(const Options& options, const DeviceParameterBlock& block,
                          WizardEntries& e) {
+    // Choosing record-synchronous refresh lifts the page's kept interval to 10 s; a typed
+    // --interval is never lifted, whichever option comes first: the page 2 check judges it.
+    const bool intervalTyped = given(options, "interval");
     for (const auto& [name, value] : options) {
         if (name == "user-name" || name == "title") {
             if (characters(value) > kTextFieldCharacters)
@@ -65,7 +73,8 @@ std::string applyOptions(const Options& options, const DeviceParameterBlock& blo
                 return "--refresh takes fast or sync";
             e.page2.refresh =
                 value == "sync" ? RefreshEntry::RecordSynchronous : RefreshEntry::Fast;
-            e.page2.interval = intervalAfterRefreshChoice(e.page2.refresh, e.page2.interval);
+            if (!intervalTyped)
+                e.page2.interval = intervalAfterRefreshChoice(e.page2.refresh, e.page2.interval);
         } else if (name == "interval") {
             if (!parseTimeOfDay(value, e.page2.interval))
                 return "--interval takes hh:mm:ss from 00:00:00 to 23:59:59";
@@ -114,9 +123,7 @@ std::string applyOptions(const Options& options, const DeviceParameterBlock& blo
         }
     }
     const bool timesGiven = e.page3.recordMode != RecordModeEntry::Automatic &&
-                            (std::any_of(options.begin(), options.end(), [](const auto& o) {
-                                return o.first == "start" || o.first == "stop";
-                            }));
+                            (given(options, "start") || given(options, "stop"));
     if (timesGiven)
         return "--start and --stop apply in automatic mode (--mode auto)";
     return {};
@@ -153,6 +160,15 @@ int runConfigure(const CliCommand& self, const Arguments& arguments) {
     const std::string refused = applyOptions(options, probe, probeEntries);
     if (!refused.empty())
         return usageError(self, refused);
+    // With both refresh and interval given, page 2's check owes nothing to the logger.
+    if (given(options, "refresh") && given(options, "interval")) {
+        WizardPlan probePlan;
+        const CheckResult page2 = checkPage2(probe, probeEntries.page2, probePlan);
+        if (!page2.passed) {
+            std::fprintf(stderr, "%s\n", page2.message.c_str());
+            return kExitUsage;
+        }
+    }
 
     DeviceSession session;
     if (session.connect(chosen, options) != kExitOk)

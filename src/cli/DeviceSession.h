@@ -17,8 +17,8 @@ class DeviceSession {
 public:
     // Reads the configuration (--config), chooses the port (--port / --device; `chosen` from
     // chosenPort) and sets up the link (--fast, --trace), without sending anything. On failure
-    // it prints `failureText` (or the trace problem) and the reason on stderr and returns
-    // kExitFailure; kExitOk otherwise.
+    // it prints `failureText` (unless null; or the trace problem) and the reason on stderr and
+    // returns kExitFailure; kExitOk otherwise.
     int open(int chosen, const Options& options, const char* failureText = kConnectFailedText);
 
     // open, then the connect sequence into deviceParams, with the connect failure and its reason

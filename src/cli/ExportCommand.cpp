@@ -42,15 +42,17 @@ int exportRecordFile(const std::string& input, AtomicFileWriter& writer, ExportF
 
 int runExport(const CliCommand& self, const Arguments& arguments) {
     Arguments rest = withLongOutputOption(arguments);
-    std::string input, error;
-    if (!takeInputPath(rest, input, error, "export"))
-        return usageError(self, error);
+    std::string input, error, inputError;
+    // A bad option is told before a missing record file.
+    const bool haveInput = takeInputPath(rest, input, inputError, "export");
     Options options;
     if (!parseOptions(
             rest,
             {{"output", true}, {"from", true}, {"to", true}, {"config", true}, {"encoding", true}},
             options, error))
         return usageError(self, error);
+    if (!haveInput)
+        return usageError(self, inputError);
     std::string output;
     ExportFormat format{};
     TextEncoding encoding{};

@@ -29,7 +29,8 @@ int printOverview(std::FILE* out) {
     }
     std::fprintf(out,
                  "\nRun \"durarodi-cli help COMMAND\" for a command's options.\n"
-                 "Exit status: 0 success, 2 device or file failure, 64 bad usage.\n");
+                 "Exit status: 0 success, 2 device or file failure, 64 bad usage;\n"
+                 "3 from `system`: the logger changed, the configuration not saved.\n");
     return 0;
 }
 

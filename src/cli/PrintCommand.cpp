@@ -37,9 +37,10 @@ bool parsePages(const std::string& text, int& from, int& to) {
 
 int runPrint(const CliCommand& self, const Arguments& arguments) {
     Arguments rest = withLongOutputOption(arguments);
-    std::string input, error;
-    if (!takeInputPath(rest, input, error, "print", {"curve", "data", "merged"}))
-        return usageError(self, error);
+    std::string input, error, inputError;
+    // A bad option is told before a missing record file.
+    const bool haveInput =
+        takeInputPath(rest, input, inputError, "print", {"curve", "data", "merged"});
     Options options;
     if (!parseOptions(rest,
                       {{"output", true},
@@ -53,6 +54,8 @@ int runPrint(const CliCommand& self, const Arguments& arguments) {
                        {"config", true}},
                       options, error))
         return usageError(self, error);
+    if (!haveInput)
+        return usageError(self, inputError);
     PrintDestination destination;
     const bool toFile = lastOption(options, "output", destination.pdfPath);
     const bool toQueue = lastOption(options, "printer", destination.printerName);

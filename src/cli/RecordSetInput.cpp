@@ -81,12 +81,12 @@ bool takeInputPath(Arguments& arguments, std::string& input, std::string& error,
         input = argument;
         ++found;
     }
+    arguments = rest;
     if (found != 1) {
         error = std::string(found == 0 ? "give the record file to " : "give one record file to ") +
                 std::string(what);
         return false;
     }
-    arguments = rest;
     return true;
 }
 

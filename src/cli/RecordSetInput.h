@@ -21,9 +21,10 @@ namespace durarodi {
 std::optional<int64_t> parseQueryTime(const std::string& text);
 
 // The one positional argument (the record file) taken out of the arguments. Options take a value
-// ("--name VALUE" or "--name=VALUE") unless listed in `flags`. False with a usage problem in
-// `error` when there is no positional argument or more than one; `what` names the action
-// ("export", "report", "print").
+// ("--name VALUE" or "--name=VALUE") unless listed in `flags`. The options are left in
+// `arguments` either way, so that a bad option can be told before a missing file. False with a
+// usage problem in `error` when there is no positional argument or more than one; `what` names
+// the action ("export", "report", "print").
 bool takeInputPath(Arguments& arguments, std::string& input, std::string& error,
                    std::string_view what, std::initializer_list<std::string_view> flags = {});
 

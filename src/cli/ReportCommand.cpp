@@ -54,15 +54,17 @@ bool showChannels(HistoryStore& store, const std::set<int>& wanted, std::string&
 
 int runReport(const CliCommand& self, const Arguments& arguments) {
     Arguments rest = withLongOutputOption(arguments);
-    std::string input, error;
-    if (!takeInputPath(rest, input, error, "report"))
-        return usageError(self, error);
+    std::string input, error, inputError;
+    // A bad option is told before a missing record file.
+    const bool haveInput = takeInputPath(rest, input, inputError, "report");
     Options options;
     if (!parseOptions(
             rest,
             {{"output", true}, {"from", true}, {"to", true}, {"channels", true}, {"config", true}},
             options, error))
         return usageError(self, error);
+    if (!haveInput)
+        return usageError(self, inputError);
     std::string output;
     if (!lastOption(options, "output", output) || output.empty())
         return usageError(self, "give the PDF file to write with -o FILE");

@@ -79,8 +79,13 @@ int runSystem(const CliCommand& self, const Arguments& arguments) {
 
     DeviceSession session;
     if (chosen != 0) {
-        if (session.open(chosen, options, kTemperatureTypeFailedText) != kExitOk)
+        // A port that cannot be had is told first; the temperature type's failure follows only
+        // when the type was to be sent (open has read the configuration by then).
+        if (session.open(chosen, options, nullptr) != kExitOk) {
+            if (type != 0 && type != settings().temperatureType)
+                std::fprintf(stderr, "%s\n", kTemperatureTypeFailedText);
             return kExitFailure;
+        }
     } else {
         std::string config;
         lastOption(options, "config", config);
@@ -119,7 +124,10 @@ int runSystem(const CliCommand& self, const Arguments& arguments) {
         std::fflush(stdout);
         std::fprintf(stderr, "%s\n",
                      configSaveFailedText(s.configPath, outcome.saveProblem).c_str());
-        return kExitFailure;
+        // The logger did change: that is not the logger failing, and a script must tell the two
+        // apart (the configuration still names the old type).
+        return outcome.result == SystemSettingsResult::SavedTypeChanged ? kExitLoggerChangedNotSaved
+                                                                        : kExitFailure;
     }
     return kExitOk;
 }

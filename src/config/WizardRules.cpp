@@ -104,6 +104,8 @@ CheckResult checkPage4(DeviceParameterBlock& copy, const Page4Entries& page, Wiz
     };
     Limits taken[8];
     int on = 0;
+    // The page's values are taken first, every row that is on, and only then checked: a box
+    // that holds no number on any row is told before any channel's limits are judged.
     for (int k = 0; k < 8; ++k) {
         if ((copy.enabledChannels & (1u << k)) == 0)
             continue;
@@ -111,11 +113,14 @@ CheckResult checkPage4(DeviceParameterBlock& copy, const Page4Entries& page, Wiz
         double upper = 0.0, lower = 0.0;
         if (!parseNumberEntry(row.upperText, upper) || !parseNumberEntry(row.lowerText, lower))
             return {false, kEnterNumberMessage};
-        if (!limitInRange(upper) || !limitInRange(lower))
-            return {false, limitOutOfRangeMessage(k + 1)};
-        if (lower > upper)
-            return {false, lowerAboveUpperMessage(k + 1)};
         taken[on++] = Limits{k, row.alarmOn, lower, upper};
+    }
+    for (int i = 0; i < on; ++i) {
+        const Limits& l = taken[i];
+        if (!limitInRange(l.upper) || !limitInRange(l.lower))
+            return {false, limitOutOfRangeMessage(l.k + 1)};
+        if (l.lower > l.upper)
+            return {false, lowerAboveUpperMessage(l.k + 1)};
     }
     for (int i = 0; i < on; ++i) {
         const Limits& l = taken[i];

@@ -45,9 +45,10 @@ CheckResult checkPage2(DeviceParameterBlock& copy, const Page2Entries& page, Wiz
 // above 65535 is refused under stop by count and cut to 65535 otherwise.
 CheckResult checkPage3(DeviceParameterBlock& copy, const Page3Entries& page);
 
-// Page 4: for each channel that is on, ascending: its two limits must be numbers within the
-// logger's range and the lower not above the upper; then the alarm switch and both limits (x 10
-// truncated toward zero) go into the copy.
+// Page 4: the two limits of every channel that is on are taken first and must all be numbers;
+// then, channel by channel ascending, they must lie within the logger's range and the lower may
+// not be above the upper; then the alarm switch and both limits (x 10 truncated toward zero) go
+// into the copy.
 CheckResult checkPage4(DeviceParameterBlock& copy, const Page4Entries& page, WizardPlan& plan);
 
 // The finish button's checks: page 1 taken, then pages 2, 3 and 4 in this order; the first

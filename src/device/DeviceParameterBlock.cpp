@@ -68,18 +68,16 @@ void putLe16s(uint8_t bytes[2], int16_t value) {
     bytes[1] = static_cast<uint8_t>(raw >> 8);
 }
 
-// Truncation toward zero of value x 10. A product that lies within a hair of a whole number is
-// taken as that number: 2.3 x 10 is 22.999999999999996 in binary and must still give 23, not 22.
+// Truncation toward zero of value x 10, nothing else. A value typed with at most one decimal
+// still gives its own count: for every count the logger holds, the rounded product of the double
+// nearest to n/10 and 10 is exactly n (2.3 x 10 is 23.0), so no tolerance is needed, and one
+// would lift 2.2999999999 to 23.
 // Values beyond the 16-bit range are clamped to it (the conversion would otherwise be undefined);
 // NaN gives 0.
 int16_t tenthsFromValue(double value) {
     if (std::isnan(value))
         return 0;
-    const double scaled = value * 10.0;
-    const double nearest = std::round(scaled);
-    double tenths = std::fabs(scaled - nearest) < 1e-9 * std::max(1.0, std::fabs(scaled))
-                        ? nearest
-                        : std::trunc(scaled);
+    double tenths = std::trunc(value * 10.0);
     constexpr double lowest = std::numeric_limits<int16_t>::min();
     constexpr double highest = std::numeric_limits<int16_t>::max();
     if (tenths < lowest)

@@ -243,7 +243,10 @@ std::optional<std::vector<uint8_t>> respondToRequest(LoggerState& state,
             return reply(Command::WriteStopMode);
 
         case Command::WriteRecordInterval:
-            if (size != 4 || be32(in.data()) == 0)
+            // Any interval is taken in fast refresh, 0 included (the logger then records no
+            // rows by itself); under record-synchronous refresh 0 is refused.
+            if (size != 4 ||
+                (be32(in.data()) == 0 && p.displayRefresh == DisplayRefresh::RecordSynchronous))
                 return std::nullopt;
             std::memcpy(p.recordInterval, in.data(), 4);
             return reply(Command::WriteRecordInterval);

@@ -64,8 +64,7 @@ SkinTextField readTextField(const SkinFile& file, const std::string& section,
 std::optional<SkinSize> designSize(SkinSize declared, SkinSize background) {
     const SkinSize size = declared.width > 0 && declared.height > 0 ? declared : background;
     if (size.width <= 0 || size.height <= 0 || size.width > kMaxDesignSide ||
-        size.height > kMaxDesignSide || size.width > background.width ||
-        size.height > background.height)
+        size.height > kMaxDesignSide || background.width <= 0 || background.height <= 0)
         return std::nullopt;
     return size;
 }

@@ -50,8 +50,8 @@ SkinTextField readTextField(const SkinFile& file, const std::string& section,
                             const std::string& name);
 
 // The design size a panel is drawn at: the declared size when both sides are positive, else the
-// background picture's own size. Nothing when the result is larger than kMaxDesignSide or than
-// the background picture (the stretch would read outside it).
+// background picture's own size. Nothing when the result is larger than kMaxDesignSide or there
+// is no picture. A size larger than the picture stands: its drawing is cut to the picture.
 std::optional<SkinSize> designSize(SkinSize declared, SkinSize background);
 
 // The key of an element in a format: elementKey("Close", "IsVisible") is "Close_IsVisible".

@@ -1,6 +1,8 @@
 // The background stretch geometry.
 #include "skin/StretchPainter.h"
 
+#include <algorithm>
+
 namespace durarodi::StretchPainter {
 
 namespace {
@@ -71,6 +73,34 @@ std::vector<StretchPiece> pieces(SkinSize design, SkinSize client) {
     // A design one pixel wide or high has an empty left or top part: nothing to draw there.
     std::vector<StretchPiece> all = allPieces(design, client);
     std::erase_if(all, [](const StretchPiece& p) { return p.source.isEmpty(); });
+    return all;
+}
+
+namespace {
+
+// One axis of a piece: source [s0, s1) onto target [t0, t1), cut to [0, limit). False when
+// nothing of it is left.
+bool cutAxis(int& s0, int& s1, int& t0, int& t1, int limit) {
+    if (s1 - s0 != t1 - t0)  // stretched: a one-pixel source, inside or not
+        return s0 >= 0 && s1 <= limit && s0 < s1;
+    const int front = std::max(0, -s0);
+    const int back = std::max(0, s1 - limit);
+    s0 += front;
+    t0 += front;
+    s1 -= back;
+    t1 -= back;
+    return s0 < s1;
+}
+
+}  // namespace
+
+std::vector<StretchPiece> cutToPicture(std::vector<StretchPiece> all, SkinSize picture) {
+    std::erase_if(all, [picture](StretchPiece& p) {
+        SkinRect& s = p.source;
+        SkinRect& t = p.target;
+        return !cutAxis(s.left, s.right, t.left, t.right, picture.width) ||
+               !cutAxis(s.top, s.bottom, t.top, t.bottom, picture.height);
+    });
     return all;
 }
 

@@ -33,5 +33,11 @@ namespace StretchPainter {
 // read nothing (the left or top part of a design one pixel wide or high) is left out.
 std::vector<StretchPiece> pieces(SkinSize design, SkinSize client);
 
+// The pieces cut to a picture of `picture` size, for a design size larger than its picture: along
+// a one-to-one axis the source is cut to the picture and the target by as much; along a stretched
+// axis (a one-pixel source) a source outside the picture leaves the piece out. What no piece
+// covers any more stays unpainted.
+std::vector<StretchPiece> cutToPicture(std::vector<StretchPiece> pieces, SkinSize picture);
+
 }  // namespace StretchPainter
 }  // namespace durarodi

@@ -9,21 +9,23 @@ namespace {
 MessageCapture* activeCapture = nullptr;
 }
 
-void showMessage(QWidget* parent, const QString& text, const QString& caption) {
+void showMessage(QWidget* parent, const QString& text, const QString& caption, MessageIcon icon) {
     const QString shownCaption = caption.isEmpty() ? QString(kDefaultMessageCaption) : caption;
     if (activeCapture) {
         activeCapture->texts_.append(text);
         activeCapture->captions_.append(shownCaption);
+        activeCapture->icons_.push_back(icon);
         return;
     }
-    makeMessageBox(parent, text, shownCaption)->exec();
+    makeMessageBox(parent, text, shownCaption, icon)->exec();
 }
 
 std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& text,
-                                            const QString& caption) {
+                                            const QString& caption, MessageIcon icon) {
     const QString shownCaption = caption.isEmpty() ? QString(kDefaultMessageCaption) : caption;
-    return std::make_unique<QMessageBox>(QMessageBox::Information, shownCaption, text,
-                                         QMessageBox::Ok, parent);
+    return std::make_unique<QMessageBox>(
+        icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::Information,
+        shownCaption, text, QMessageBox::Ok, parent);
 }
 
 MessageCapture::MessageCapture() : previous_(activeCapture) {
@@ -37,6 +39,7 @@ MessageCapture::~MessageCapture() {
 void MessageCapture::clear() {
     texts_.clear();
     captions_.clear();
+    icons_.clear();
 }
 
 }  // namespace durarodi

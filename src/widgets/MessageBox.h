@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 class QMessageBox;
 class QWidget;
@@ -13,12 +14,17 @@ namespace durarodi {
 // The caption of a message box that names none.
 inline constexpr const char* kDefaultMessageCaption = "DURarodi";
 
-// Shows a modal box with the text and an OK button. While a MessageCapture exists the box is not
-// shown; the text and caption are recorded instead. UI thread only.
-void showMessage(QWidget* parent, const QString& text, const QString& caption = QString());
+// The icon of a box: information unless the box's own description names another.
+enum class MessageIcon { Information, Warning };
+
+// Shows a modal box with the text, the icon and an OK button. While a MessageCapture exists the
+// box is not shown; the text, caption and icon are recorded instead. UI thread only.
+void showMessage(QWidget* parent, const QString& text, const QString& caption = QString(),
+                 MessageIcon icon = MessageIcon::Information);
 // The box showMessage shows, not yet shown (the screenshots picture it).
 std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& text,
-                                            const QString& caption = QString());
+                                            const QString& caption = QString(),
+                                            MessageIcon icon = MessageIcon::Information);
 
 // Records every message shown during its lifetime (captures do not nest: the newest one wins and
 // the previous one is restored when it ends).
@@ -31,12 +37,14 @@ public:
 
     const QStringList& texts() const { return texts_; }
     const QStringList& captions() const { return captions_; }
+    const std::vector<MessageIcon>& icons() const { return icons_; }
     void clear();
 
 private:
-    friend void showMessage(QWidget*, const QString&, const QString&);
+    friend void showMessage(QWidget*, const QString&, const QString&, MessageIcon);
     QStringList texts_;
     QStringList captions_;
+    std::vector<MessageIcon> icons_;
     MessageCapture* previous_;
 };
 

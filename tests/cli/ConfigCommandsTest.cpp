@@ -116,6 +116,9 @@ TEST_F(ConfigCommands, ConfigureRefusalsWriteNothingAndExit64) {
     const Case cases[] = {
         {{"--refresh", "sync", "--interval", "00:00:09"},
          "“显示刷新”为记录同步时记录间隔不能小于10秒"},
+        // A typed interval is not lifted by the refresh option that follows it.
+        {{"--interval", "00:00:05", "--refresh", "sync"},
+         "“显示刷新”为记录同步时记录间隔不能小于10秒"},
         {{"--mode", "auto", "--stop", "count:70000"}, "停止次数不能超过65535"},
         {{"--mode", "auto", "--stop", "count:1.5"}, "Please enter an integer."},
         {{"--alarm", "3:20:10:on"}, "通道3报警下限不能大于上限"},
@@ -134,6 +137,35 @@ TEST_F(ConfigCommands, ConfigureRefusalsWriteNothingAndExit64) {
         EXPECT_TRUE(has(r.err, c.shown)) << c.shown << " / " << r.err;
         EXPECT_FALSE(anyWrite()) << c.shown;
         EXPECT_TRUE(r.out.empty()) << c.shown;
+    }
+}
+
+// The interval sent, from the logger's kept interval and the options; the fast logger takes 0.
+TEST_F(ConfigCommands, ConfigureIntervalFollowsTheRefreshRule) {
+    struct Case {
+        uint32_t kept;  // the logger's interval, fast refresh
+        std::vector<std::string> options;
+        uint32_t sent;
+    };
+    const Case cases[] = {
+        {60, {"--interval", "00:00:00"}, 0},
+        {60, {"--interval", "00:00:05"}, 5},
+        {5, {"--refresh", "sync"}, 10},
+        {5, {"--refresh", "fast"}, 5},
+        {60, {"--interval", "00:00:10", "--refresh", "sync"}, 10},
+        {5, {"--refresh", "sync", "--interval", "00:01:00"}, 60},
+    };
+    for (const Case& c : cases) {
+        emulator.modifyState([&](LoggerState& s) {
+            s.params.displayRefresh = DisplayRefresh::Fast;
+            putBe32(s.params.recordInterval, c.kept);
+        });
+        const CliResult r = run("configure", c.options);
+        ASSERT_EQ(r.exitCode, 0) << c.sent << r.err;
+        const Bytes sent = payloadOf(0x16);
+        ASSERT_EQ(sent.size(), 4u) << c.sent;
+        EXPECT_EQ(be32(sent.data()), c.sent);
+        EXPECT_EQ(recordIntervalOf(emulator.state().params), c.sent) << "the logger took it";
     }
 }
 

@@ -188,9 +188,37 @@ TEST_F(SystemCommand, NoLoggerAttachedKeepsTheStoredType) {
     EXPECT_EQ(readAll(configPath), config);
 }
 
+// A named COM number that no device has: that is the first thing told; the temperature type's
+// failure follows only when the type was to be sent. Nothing is saved.
+TEST_F(SystemCommand, AnUnmappedComNumberIsToldFirst) {
+    const std::string unmapped =
+        "COM251 is not mapped to a serial device; `durarodi-cli ports` lists the COM numbers\n";
+    struct Case {
+        std::vector<std::string> options;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--interval", "00:02:00"}, unmapped},
+        {{"--temperature", "celsius"}, unmapped},
+        {{"--temperature", "fahrenheit"}, unmapped + kFailed + "\n"},
+        {{"--temperature", "fahrenheit", "--interval", "00:02:00"}, unmapped + kFailed + "\n"},
+    };
+    const std::string config = "[Real_time]\nReal_Interval=60\n[Config]\nTemperature_Type=17\n";
+    for (const Case& c : cases) {
+        std::vector<std::string> options = c.options;
+        options.insert(options.end(), {"--port", "251"});
+        const CliResult r = run(options, config, false);
+        EXPECT_EQ(r.exitCode, 2) << c.err;
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(readAll(configPath), config) << c.err;
+    }
+}
+
 // A configuration file that cannot be saved: below a regular file (no write gets through, even as
 // root), or a directory refused when the settings were read. The settings are not claimed as
-// saved: the reason is on stderr and the exit code is 2; a type the logger took is still told.
+// saved: the reason is on stderr and the exit code is 2; a type the logger took is still told,
+// with an exit code of its own (3), because the logger did change.
 TEST_F(SystemCommand, AConfigurationThatCannotBeSavedFailsWithTheReason) {
     const std::string blocker = configPath + ".blocker";
     std::ofstream(blocker) << "[Real_time]\nReal_Interval=60\n";
@@ -203,31 +231,35 @@ TEST_F(SystemCommand, AConfigurationThatCannotBeSavedFailsWithTheReason) {
         const char* out;
         std::string err;
         Frames sent;
+        int exitCode;
     };
     const Case cases[] = {
         {{"--interval", "00:02:00"},
          below,
          "",
          "配置文件保存失败：" + below + "\nNot a directory\n",
-         {}},
+         {},
+         2},
         {{"--interval", "00:02:00"},
          folder,
          "",
          "durarodi-cli: configuration not read, the defaults apply: " + folder +
              ": not a regular file\n配置文件保存失败：" + folder + "\nnot a regular file\n",
-         {}},
+         {},
+         2},
         {{"--temperature", "fahrenheit", "--device", emulator.devicePath()},
          below,
          "温度类型配置成功，请重新进行设备联机\n",
          "配置文件保存失败：" + below + "\nNot a directory\n",
-         {kSetFahrenheit, kApply}},
+         {kSetFahrenheit, kApply},
+         3},
     };
     for (const Case& c : cases) {
         std::vector<std::string> options{"system", "--config", c.config};
         options.insert(options.end(), c.options.begin(), c.options.end());
         emulator.clearRequestLog();
         const CliResult r = runCli(options);
-        EXPECT_EQ(r.exitCode, 2) << c.config;
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.config;
         EXPECT_EQ(r.out, c.out) << c.config;
         EXPECT_EQ(r.err, c.err) << c.config;
         EXPECT_EQ(frames(), c.sent) << c.config;
@@ -235,6 +267,9 @@ TEST_F(SystemCommand, AConfigurationThatCannotBeSavedFailsWithTheReason) {
     EXPECT_EQ(readAll(blocker), "[Real_time]\nReal_Interval=60\n");
     rmdir(folder.c_str());
     std::remove(blocker.c_str());
+    const CliResult help = runCli({"help", "system"});
+    EXPECT_NE(help.out.find("3 when the logger took the new temperature type"), std::string::npos)
+        << help.out;
 }
 
 }  // namespace

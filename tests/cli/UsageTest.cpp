@@ -84,7 +84,7 @@ TEST_F(BadUsage, ExitsWith64AMessageAndTheUsageLineBeforeAnyRequest) {
     const std::string device = "--device=" + emulator.devicePath();
     struct Case {
         std::vector<std::string> arguments;
-        const char* problem;
+        std::string problem;
     };
     std::vector<Case> cases = {
         {{"help", "info", "ports"}, "at most one command name"},
@@ -115,11 +115,13 @@ TEST_F(BadUsage, ExitsWith64AMessageAndTheUsageLineBeforeAnyRequest) {
     for (const std::string& name : kSubcommands) {
         if (name == "help")
             continue;
-        // The record file commands ask for their record file first.
-        if (name == "export" || name == "report" || name == "print")
+        // The record file commands tell a bad option before a missing record file.
+        cases.push_back({{name, "--bogus"}, "unknown option --bogus"});
+        if (name == "export" || name == "report" || name == "print") {
             cases.push_back({{name, "in.qd", "--bogus"}, "unknown option --bogus"});
-        else
-            cases.push_back({{name, "--bogus"}, "unknown option --bogus"});
+            cases.push_back({{name, "--bogus", "in.qd"}, "unknown option --bogus"});
+            cases.push_back({{name, "-o", "out.pdf"}, "give the record file to " + name});
+        }
         if (connects(name))
             cases.push_back({{name, device, "--trace"}, "option --trace needs a value"});
     }

@@ -297,26 +297,40 @@ TEST(WizardPage4Check, LimitsOfTheChannelsOnAreCheckedAndTruncated) {
 }
 
 TEST(WizardPage4Check, RefusalsNameTheirChannelAndChangeNothing) {
+    struct Row {
+        int k = -1;  // -1: no change
+        const char* upper = "";
+        const char* lower = "";
+    };
     struct Case {
-        int k;
-        const char* upper;
-        const char* lower;
+        Row row;
+        Row second;  // a later row changed too
         const char* message;
     };
     const Case cases[] = {
-        {2, "10.0", "20.0", "通道3报警下限不能大于上限"},
-        {7, "1", "1.01", "通道8报警下限不能大于上限"},
-        {0, "abc", "1", "Please enter a number."},
-        {2, "1", "", "Please enter a number."},
-        {0, "3276.8", "0", "通道1报警限值超出范围"},
-        {7, "0", "-3276.9", "通道8报警限值超出范围"},
+        {{2, "10.0", "20.0"}, {}, "通道3报警下限不能大于上限"},
+        {{7, "1", "1.01"}, {}, "通道8报警下限不能大于上限"},
+        {{0, "abc", "1"}, {}, "Please enter a number."},
+        {{2, "1", ""}, {}, "Please enter a number."},
+        {{0, "3276.8", "0"}, {}, "通道1报警限值超出范围"},
+        {{7, "0", "-3276.9"}, {}, "通道8报警限值超出范围"},
+        // Every row is taken before any is judged: a later box without a number comes first.
+        {{0, "5", "9"}, {2, "abc", "1"}, "Please enter a number."},
+        {{0, "3276.8", "0"}, {7, "1", "x"}, "Please enter a number."},
+        // Judged in channel order: the range of channel 1 before the order of channel 3.
+        {{0, "3276.8", "0"}, {2, "1", "2"}, "通道1报警限值超出范围"},
+        {{0, "1", "2"}, {7, "0", "-3276.9"}, "通道1报警下限不能大于上限"},
     };
     for (const Case& c : cases) {
         DeviceParameterBlock copy = connectedBlock();
         const DeviceParameterBlock before = copy;
         Page4Entries p = entriesOf(copy).page4;
-        p.rows[static_cast<size_t>(c.k)].upperText = c.upper;
-        p.rows[static_cast<size_t>(c.k)].lowerText = c.lower;
+        for (const Row& row : {c.row, c.second}) {
+            if (row.k < 0)
+                continue;
+            p.rows[static_cast<size_t>(row.k)].upperText = row.upper;
+            p.rows[static_cast<size_t>(row.k)].lowerText = row.lower;
+        }
         WizardPlan plan;
         const CheckResult r = checkPage4(copy, p, plan);
         EXPECT_FALSE(r.passed) << c.message;

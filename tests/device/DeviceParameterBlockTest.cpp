@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "config/EntryParsing.h"
 #include "device/DeviceParameterBlock.h"
 
 namespace durarodi {
@@ -69,14 +70,20 @@ TEST(ParameterBlock, TenthsAreTruncatedTowardZero) {
         {0.1, 1},
         {99.99, 999},
         {-99.99, -999},
-        // Decimal inputs whose binary product falls just short of the whole number.
+        // Typed values with one decimal give their count; anything below it is cut.
         {2.3, 23},
         {-2.3, -23},
         {4.35, 43},
         {0.7, 7},
+        {8.2, 82},
+        {-8.2, -82},
+        {1.15, 11},
         {1.1, 11},
         {3276.7, 32767},
         {-3276.8, -32768},
+        {2.2999999999, 22},
+        {-2.2999999999, -22},
+        {0.0999999999, 0},
         // Beyond 16 bits the value is clamped instead of wrapping.
         {5000.0, 32767},
         {-1e9, -32768},
@@ -84,6 +91,22 @@ TEST(ParameterBlock, TenthsAreTruncatedTowardZero) {
     for (const Case& c : cases)
         EXPECT_EQ(tenthsFromValue(c.value), c.tenths) << c.value;
     EXPECT_EQ(tenthsFromValue(std::nan("")), 0);
+}
+
+// Plain truncation must not cost a typed value a tenth: every count the logger holds, written
+// with one decimal and read as the limit boxes read it, comes back as that count.
+TEST(ParameterBlock, EveryOneDecimalEntryGivesItsOwnCount) {
+    int wrong = 0;
+    for (int n = -32768; n <= 32767; ++n) {
+        const int whole = std::abs(n) / 10, tenth = std::abs(n) % 10;
+        const std::string text =
+            (n < 0 ? "-" : "") + std::to_string(whole) + "." + std::to_string(tenth);
+        double value = 0.0;
+        ASSERT_TRUE(parseNumberEntry(text, value)) << text;
+        if (tenthsFromValue(value) != n && ++wrong <= 5)
+            ADD_FAILURE() << text << " gives " << tenthsFromValue(value);
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(ParameterBlock, CodeTexts) {

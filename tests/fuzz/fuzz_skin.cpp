@@ -1,6 +1,6 @@
 // Arbitrary bytes as a skin file and as a skin picture: reading every panel's keys, the design
-// size, the element rectangles cut to the panel and the stretch pieces must hold their promises,
-// and the bitmap check must never accept what it cannot bound.
+// size, the element rectangles cut to the panel and the stretch pieces (also cut to a smaller
+// picture) must hold their promises, and the bitmap check must never accept what it cannot bound.
 #include <unistd.h>
 
 #include <algorithm>
@@ -65,6 +65,19 @@ void checkPieces(SkinSize design, SkinSize client) {
         require(area == static_cast<long long>(client.width) * client.height);
 }
 
+// Cut to a smaller picture, the pieces read only inside the picture, and a one-to-one piece still
+// keeps its size.
+void checkCutPieces(SkinSize design, SkinSize picture, SkinSize client) {
+    const auto cut = StretchPainter::cutToPicture(StretchPainter::pieces(design, client), picture);
+    for (const StretchPiece& p : cut) {
+        require(p.source.left >= 0 && p.source.top >= 0);
+        require(p.source.right <= picture.width && p.source.bottom <= picture.height);
+        require(!p.source.isEmpty() && !p.target.isEmpty());
+        if (!p.stretched)
+            require(p.source.width() == p.target.width() && p.source.height() == p.target.height());
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -86,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const SkinMainSettings main = SkinElements::readMainSettings(file);
     // A picture of the declared size (numbers are at most 2^24, so abs cannot overflow), one
-    // pixel narrower for inputs of odd length so the refusal is reached too.
+    // pixel narrower for inputs of odd length so a design larger than its picture is met too.
     const int narrower = static_cast<int>(size & 1);
     const SkinSize picture{std::abs(main.size.width) % 9000 - narrower,
                            std::abs(main.size.height) % 9000};
@@ -96,7 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(design->width > 0 && design->height > 0);
     require(design->width <= SkinElements::kMaxDesignSide &&
             design->height <= SkinElements::kMaxDesignSide);
-    require(design->width <= picture.width && design->height <= picture.height);
 
     for (const auto& named : SkinCatalogue::kTitleBarButtons) {
         const SkinButton button =
@@ -112,8 +124,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Client sizes around the design, kept small so a run stays quick.
     const SkinSize small{std::min(design->width, 64), std::min(design->height, 64)};
+    const SkinSize smallPicture{std::min(picture.width, small.width),
+                                std::min(picture.height, small.height)};
     for (int dw : {-1, 0, 1, 37})
-        for (int dh : {-1, 0, 1, 23})
+        for (int dh : {-1, 0, 1, 23}) {
             checkPieces(small, {small.width + dw, small.height + dh});
+            checkCutPieces(small, smallPicture, {small.width + dw, small.height + dh});
+        }
     return 0;
 }

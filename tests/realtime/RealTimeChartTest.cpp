@@ -156,6 +156,38 @@ TEST(RealTimeChart, ValueAxesSitAtTheirChannelPositionsWithTheRangeLabels) {
     EXPECT_TRUE(bare.texts().empty());
 }
 
+// Equal range limits leave no scale: that channel's axis and labels are drawn, its curve is not,
+// and the other channels draw as ever.
+TEST(RealTimeChart, EqualRangeLimitsDrawTheAxisButNoCurve) {
+    RealTimeRing ring;
+    fillRing(ring, {0, 1}, {{10, 20, 30}, {10, 20, 30}});
+    ring.channels[1].rangeLower = 50;
+    ring.channels[1].rangeUpper = 50;
+    const Pen flat = solid(ring.channels[1].colour);
+    std::vector<CanvasOp> curves = drawCurves(ring, 1000, 100);
+    EXPECT_TRUE(std::none_of(curves.begin(), curves.end(),
+                             [&](const CanvasOp& op) { return op.pen == flat; }));
+    EXPECT_EQ(
+        std::count_if(curves.begin(), curves.end(),
+                      [&](const CanvasOp& op) { return op.pen == solid(ring.channels[0].colour); }),
+        3);
+    ring.showRealAxes = 1;
+    RecordingCanvas canvas;
+    UnitTable units;
+    drawRealChart(canvas, 1000, 100, ring, units);
+    std::vector<std::string> labels;
+    for (const CanvasOp& t : canvas.texts())
+        if (t.at.x == 125)
+            labels.push_back(t.text);
+    EXPECT_EQ(labels, std::vector<std::string>(5, "50.0"));
+    const std::vector<Seg> axis = segs(canvas.linesWith(flat));
+    ASSERT_FALSE(axis.empty());
+    for (const Seg& s : axis) {
+        EXPECT_GE(std::min(s.x1, s.x2), 110) << "only the axis, at X - 15 .. X";
+        EXPECT_LE(std::max(s.x1, s.x2), 125);
+    }
+}
+
 TEST(RealTimeChart, TheReadoutFollowsTheNewestReadingOrThePointer) {
     RealTimeRing ring;
     fillRing(ring, {0, 2}, {{12.3, 14.0}, {E, 55.5}});

@@ -151,7 +151,7 @@ TEST_F(SkinFileTest, WhatIsNotASkinFileReadsAsAnEmptySkin) {
     EXPECT_EQ(SkinElements::readMainSettings(binary).size, SkinSize{});
 }
 
-TEST(SkinElements, DesignSizeIsTheDeclaredOneWithinItsBackground) {
+TEST(SkinElements, DesignSizeIsTheDeclaredOneOrThePicturesOwn) {
     const struct {
         const char* name;
         SkinSize declared;
@@ -162,7 +162,8 @@ TEST(SkinElements, DesignSizeIsTheDeclaredOneWithinItsBackground) {
         {"smaller than the picture", {700, 50}, {800, 60}, SkinSize{700, 50}},
         {"missing: the picture's size", {0, 0}, {800, 60}, SkinSize{800, 60}},
         {"negative: the picture's size", {-800, 60}, {800, 60}, SkinSize{800, 60}},
-        {"larger than the picture", {900, 60}, {800, 60}, std::nullopt},
+        {"larger than the picture: drawn cut to it", {900, 60}, {800, 60}, SkinSize{900, 60}},
+        {"taller than the picture", {800, 70}, {800, 60}, SkinSize{800, 70}},
         {"absurd", {100000, 100000}, {800, 60}, std::nullopt},
         {"absurd picture", {0, 0}, {9000, 60}, std::nullopt},
         {"no picture", {800, 60}, {0, 0}, std::nullopt},

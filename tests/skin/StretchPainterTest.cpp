@@ -150,6 +150,50 @@ TEST(StretchPainter, OnePixelDesignLeavesOutTheEmptyParts) {
     EXPECT_EQ(pieces, expected);
 }
 
+// A design size larger than its picture: the pieces are cut to the picture, the rest of the
+// panel stays unpainted.
+TEST(StretchPainter, PiecesAreCutToASmallerPicture) {
+    const struct {
+        const char* name;
+        SkinSize design, picture, client;
+        std::vector<StretchPiece> expected;
+    } cases[] = {
+        {"the right half is cut, the centre column lies inside",
+         {900, 60},
+         {800, 60},
+         {1000, 60},
+         {{r(0, 0, 450, 60), r(0, 0, 450, 60), false},
+          {r(450, 0, 350, 60), r(550, 0, 350, 60), false},
+          {r(450, 0, 1, 60), r(450, 0, 100, 60), true}}},
+        {"the right half and the centre column lie outside",
+         {100, 20},
+         {40, 20},
+         {200, 20},
+         {{r(0, 0, 40, 20), r(0, 0, 40, 20), false}}},
+        {"cut on both sides",
+         {100, 40},
+         {60, 30},
+         {100, 40},
+         {{r(0, 0, 60, 30), r(0, 0, 60, 30), false}}},
+        {"the centre row lies outside, the stretched width is kept",
+         {40, 80},
+         {40, 30},
+         {40, 100},
+         {{r(0, 0, 40, 30), r(0, 0, 40, 30), false}}},
+        {"a picture as large as the design changes nothing",
+         {800, 60},
+         {800, 60},
+         {1200, 60},
+         StretchPainter::pieces({800, 60}, {1200, 60})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(
+            StretchPainter::cutToPicture(StretchPainter::pieces(c.design, c.client), c.picture),
+            c.expected);
+    }
+}
+
 TEST(StretchPainter, EmptyDesignOrClientDrawsNothing) {
     EXPECT_TRUE(StretchPainter::pieces({0, 60}, {100, 60}).empty());
     EXPECT_TRUE(StretchPainter::pieces({800, 60}, {0, 60}).empty());

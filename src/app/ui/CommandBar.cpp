@@ -216,6 +216,8 @@ void CommandBar::openMenu(int buttonId) {
     std::unique_ptr<QMenu> menu = buildMenu(buttonId);
     QToolButton* b = button(buttonId);
     QAction* chosen = menu->exec(b->mapToGlobal(b->rect().bottomLeft()));
+    if (auto* skinned = qobject_cast<SkinnedButton*>(b))
+        skinned->noticePointer();
     if (chosen)
         emit menuCommand(chosen->data().toInt());
     refreshButtons();

@@ -1,7 +1,11 @@
 // Demo mode.
 #include "app/ui/DemoMode.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "emulator/LoggerEmulator.h"
+#include "settings/ProgramSettings.h"
 #include "platform/PortMap.h"
 #include "settings/ProgramSettings.h"
 
@@ -24,6 +28,11 @@ bool DemoMode::start() {
     emulator_ = std::move(emulator);
     portNumber_ = number;
     settings().portNumber = number;  // memory only: the configuration file keeps its own value
+    // The demo's port is a detected port of this run: the communication dialog lists it at once,
+    // in number order as the port search lists them.
+    std::vector<int>& found = settings().foundPorts;
+    if (std::find(found.begin(), found.end(), number) == found.end())
+        found.insert(std::upper_bound(found.begin(), found.end(), number), number);
     // A lively real-time chart at once; like the port, for this run only.
     settings().realTimeInterval = kDemoRealInterval;
     return true;

@@ -19,6 +19,13 @@ QString text(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
 
+// A line and, as its tooltip, the same text: a narrow panel cuts long lines, the tooltip shows
+// them whole.
+void setLine(QTreeWidgetItem* item, const std::string& utf8) {
+    item->setText(0, text(utf8));
+    item->setToolTip(0, text(utf8));
+}
+
 }  // namespace
 
 PropertyPanel::PropertyPanel(QWidget* parent) : QWidget(parent) {
@@ -43,7 +50,7 @@ PropertyPanel::PropertyPanel(QWidget* parent) : QWidget(parent) {
 
 QTreeWidgetItem* PropertyPanel::addLine(const PropertyLine& line, QTreeWidgetItem* parent) {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree_);
-    item->setText(0, text(line.text));
+    setLine(item, line.text);
     item->setSizeHint(0, QSize(0, kItemHeight));
     for (const PropertyLine& child : line.children)
         addLine(child, item);
@@ -82,15 +89,15 @@ void PropertyPanel::showBlock(int source) {
 
 void PropertyPanel::refreshWorkState() {
     if (workStateItem_)
-        workStateItem_->setText(0, text(workStateLine(settings().deviceParams)));
+        setLine(workStateItem_, workStateLine(settings().deviceParams));
 }
 
 void PropertyPanel::refreshRecordCount() {
     const DeviceParameterBlock& b = settings().deviceParams;
     if (recordCountItem_)
-        recordCountItem_->setText(0, text(recordCountLine(b)));
+        setLine(recordCountItem_, recordCountLine(b));
     if (remainingTimeItem_)
-        remainingTimeItem_->setText(0, text(remainingTimeLine(b)));
+        setLine(remainingTimeItem_, remainingTimeLine(b));
 }
 
 void PropertyPanel::placeTree() {

@@ -26,14 +26,15 @@ QRect SkinnedBottomBar::timeInfoRect(const QRect& unskinned) const {
         return unskinned;
     return elementRect(
         SkinElements::readTextField(skinFile(), SkinCatalogue::kInfoBox, SkinCatalogue::kTimeInfo)
-            .position);
+            .position,
+        std::string(SkinCatalogue::kTimeInfo) + "_Position");
 }
 
 QRect SkinnedBottomBar::expandPointRect() const {
     if (!skinned())
         return {};
-    return elementRect(
-        skinFile().rect(SkinCatalogue::kExpandPoint, SkinCatalogue::kExpandPointKey));
+    return elementRect(skinFile().rect(SkinCatalogue::kExpandPoint, SkinCatalogue::kExpandPointKey),
+                       SkinCatalogue::kExpandPointKey);
 }
 
 int SkinnedBottomBar::designWidth(int unskinned) const {

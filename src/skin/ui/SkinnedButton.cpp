@@ -1,6 +1,7 @@
 // Painting of the skin button.
 #include "skin/ui/SkinnedButton.h"
 
+#include <QCursor>
 #include <QPainter>
 
 namespace durarodi {
@@ -32,6 +33,14 @@ SkinnedButton::State SkinnedButton::currentState() const {
     if (underMouse())
         return Over;
     return Up;
+}
+
+void SkinnedButton::noticePointer() {
+    const bool over = isVisible() && rect().contains(mapFromGlobal(QCursor::pos()));
+    if (over == underMouse())
+        return;
+    setAttribute(Qt::WA_UnderMouse, over);
+    update();
 }
 
 QPixmap SkinnedButton::render(State state) {

@@ -34,6 +34,9 @@ public:
 
     // The state the button shows now: disabled, pressed, under the pointer, or normal.
     State currentState() const;
+    // Looks where the pointer is now and shows the hover picture only if it is over the button:
+    // a popup that had the pointer (the button's menu) takes the leave with it when it closes.
+    void noticePointer();
     // The button as it looks in a state (tests, screenshots).
     QPixmap render(State state);
 

@@ -53,7 +53,8 @@ QRect SkinnedCommandBar::buttonRect(int id, const QRect& unskinned) const {
     if (!skinned() || !name)
         return unskinned;
     return elementRect(
-        SkinElements::readButton(skinFile(), SkinCatalogue::kMainButtons, name).position);
+        SkinElements::readButton(skinFile(), SkinCatalogue::kMainButtons, name).position,
+        std::string(name) + "_Position");
 }
 
 int SkinnedCommandBar::designWidth(int unskinned) const {

@@ -123,6 +123,12 @@ bool SkinnedPanel::load(const std::string& directory, const std::string& fileNam
         unload();
         return false;
     }
+    if (size->width > background_.width() || size->height > background_.height())
+        std::fprintf(stderr,
+                     "durarodi: skin %s: the panel size %d,%d is larger than its picture %d,%d; "
+                     "the picture is drawn cut to its own size\n",
+                     file_.path().c_str(), size->width, size->height, background_.width(),
+                     background_.height());
     design_ = QSize(size->width, size->height);
     skinned_ = true;
     setGeometry(0, 0, design_.width(), design_.height());
@@ -138,19 +144,35 @@ void SkinnedPanel::unload() {
     buttonImage_ = QImage();
     pictures_.clear();
     pixelsLoaded_ = 0;
+    cutElementsTold_.clear();
     file_ = SkinFile();
     update();
 }
 
 void SkinnedPanel::paintBackground(QPainter& painter, QSize client) const {
-    const auto pieces = StretchPainter::pieces({design_.width(), design_.height()},
-                                               {client.width(), client.height()});
+    // A design size larger than the picture draws only what the picture holds.
+    const auto pieces =
+        StretchPainter::cutToPicture(StretchPainter::pieces({design_.width(), design_.height()},
+                                                            {client.width(), client.height()}),
+                                     {background_.width(), background_.height()});
     for (const StretchPiece& piece : pieces)
         painter.drawImage(toQRect(piece.target), background_, toQRect(piece.source));
 }
 
-QRect SkinnedPanel::elementRect(const SkinRect& rect) const {
-    return toQRect(SkinValues::clipped(rect, {design_.width(), design_.height()}));
+QRect SkinnedPanel::elementRect(const SkinRect& rect, const std::string& key) const {
+    const SkinRect cut = SkinValues::clipped(rect, {design_.width(), design_.height()});
+    if (!key.empty() && !rect.isEmpty() && cut != rect && cutElementsTold_.insert(key).second) {
+        const std::string kept =
+            cut.isEmpty()
+                ? std::string("nothing is left of it")
+                : "it is cut to " + std::to_string(cut.left) + "," + std::to_string(cut.top) + "," +
+                      std::to_string(cut.right) + "," + std::to_string(cut.bottom);
+        std::fprintf(stderr,
+                     "durarodi: skin %s: %s %d,%d,%d,%d reaches past the panel size %d,%d; %s\n",
+                     file_.path().c_str(), key.c_str(), rect.left, rect.top, rect.right,
+                     rect.bottom, design_.width(), design_.height(), kept.c_str());
+    }
+    return toQRect(cut);
 }
 
 bool SkinnedPanel::preloadButtonPictures(const std::string& section,
@@ -171,7 +193,7 @@ bool SkinnedPanel::preloadButtonPictures(const std::string& section,
 bool SkinnedPanel::skinButton(SkinnedButton* button, const std::string& section,
                               const std::string& name, bool fromFiles) {
     const SkinButton skin = SkinElements::readButton(file_, section, name);
-    const QRect place = elementRect(skin.position);
+    const QRect place = elementRect(skin.position, name + "_Position");
     std::array<QPixmap, 4> pictures;
     for (size_t i = 0; i < pictures.size(); ++i) {
         if (fromFiles) {
@@ -198,7 +220,7 @@ bool SkinnedPanel::skinButton(SkinnedButton* button, const std::string& section,
 void SkinnedPanel::skinTextField(SkinLabel* field, const std::string& section,
                                  const std::string& name) {
     const SkinTextField skin = SkinElements::readTextField(file_, section, name);
-    field->setGeometry(elementRect(skin.position));
+    field->setGeometry(elementRect(skin.position, name + "_Position"));
     field->setColours(toQColor(skin.backColour), toQColor(skin.textColour), skin.backValid);
 }
 

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <array>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,10 @@ public:
     // Draws the background into the rectangle (0, 0, client size) by the stretch pieces.
     void paintBackground(QPainter& painter, QSize client) const;
 
-    // An element's rectangle in panel pixels, cut to the design area (empty stays empty).
-    QRect elementRect(const SkinRect& rect) const;
+    // An element's rectangle in panel pixels, cut to the design area (empty stays empty). A
+    // rectangle that reaches past the design size is told on stderr, once per skin key `key`
+    // (nothing is told without a key).
+    QRect elementRect(const SkinRect& rect, const std::string& key = {}) const;
 
     // All pictures of one panel together hold at most this many pixels (128 MiB as 32-bit
     // pixels), so no skin, however large its files claim to be, takes gigabytes.
@@ -101,6 +104,7 @@ private:
     QImage buttonImage_;
     std::map<std::string, QImage> pictures_;  // by name as written in the skin file
     long long pixelsLoaded_ = 0;
+    mutable std::set<std::string> cutElementsTold_;  // keys of cut rectangles already told
 };
 
 }  // namespace durarodi

@@ -23,7 +23,8 @@ QRect SkinnedPropertyTitle::closeRect(const QRect& unskinned) const {
         return unskinned;
     return elementRect(SkinElements::readButton(skinFile(), SkinCatalogue::kMainButtons,
                                                 SkinCatalogue::kPropertyClose.name)
-                           .position);
+                           .position,
+                       std::string(SkinCatalogue::kPropertyClose.name) + "_Position");
 }
 
 }  // namespace durarodi

@@ -14,6 +14,10 @@
 
 namespace durarodi {
 
+MessageIcon printJobResultIcon(PrintJobResult result) {
+    return result == PrintJobResult::Aborted ? MessageIcon::Warning : MessageIcon::Information;
+}
+
 void RecordPrinter::printRecords(bool dataReady, const DeviceParameterBlock& params,
                                  const std::vector<ChannelRowTexts>& channelTexts) {
     if (!dataReady || BusyWait::active())
@@ -71,7 +75,8 @@ void RecordPrinter::printRecords(bool dataReady, const DeviceParameterBlock& par
         result =
             printOnPrinter(printer, content, kind, options->printSeparate != 0, fromPage, toPage);
     });
-    showMessage(parent_, QString::fromUtf8(printJobResultText(result)));
+    showMessage(parent_, QString::fromUtf8(printJobResultText(result)), QString(),
+                printJobResultIcon(result));
 }
 
 }  // namespace durarodi

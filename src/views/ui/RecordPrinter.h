@@ -12,6 +12,12 @@ class QWidget;
 
 namespace durarodi {
 
+enum class PrintJobResult;
+enum class MessageIcon;
+
+// The icon of a job's end message: a warning for the aborted job, information otherwise.
+MessageIcon printJobResultIcon(PrintJobResult result);
+
 // UI thread. The questions go through printChoices(), the messages through showMessage.
 class RecordPrinter {
 public:

@@ -1,16 +1,19 @@
 // Demo mode: the built-in logger under a COM number of this run, the window connected to it, the
 // configuration file untouched; and the program's own --demo --screenshot run.
 #include <gtest/gtest.h>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "UiTestSupport.h"
 #include "app/ui/DemoMode.h"
 #include "config/PropertyLines.h"
 #include "config/ui/PropertyPanel.h"
+#include "config/ui/SerialSettingsDialog.h"
 #include "widgets/MessageBox.h"
 
 namespace durarodi {
@@ -28,6 +31,14 @@ TEST(DemoMode, PinsTheEmulatorAndConnectsWithoutWritingTheConfiguration) {
     EXPECT_NE(demo.portNumber(), 0);
     EXPECT_EQ(settings().portNumber, demo.portNumber());
     EXPECT_EQ(portMap().devicePath(demo.portNumber()), demo.devicePath());
+    // Among the detected ports at once, in number order, so the communication dialog lists it.
+    const std::vector<int>& found = settings().foundPorts;
+    EXPECT_NE(std::find(found.begin(), found.end(), demo.portNumber()), found.end());
+    EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
+    SerialSettingsDialog dialog;
+    auto* list = dialog.findChild<QComboBox*>("portList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->currentText(), QString::asprintf("COM%d", demo.portNumber()));
 
     auto w = startMainWindow();
     ASSERT_TRUE(w);

@@ -105,6 +105,12 @@ TEST_F(ConnectedWindowTest, StopRecordingRefreshesOnlyTheWorkingStateLine) {
     EXPECT_EQ(lineStartingWith(panel(), "工作状态："), state);
     EXPECT_EQ(state->text(0), QStringLiteral("工作状态：停止状态"));
     EXPECT_EQ(lineStartingWith(panel(), "记录次数：")->text(0), countBefore);
+    // The logger records why it stopped: the next connect shows the reason a stop by the
+    // program gives.
+    EXPECT_EQ(logger.emulator->state().params.stopReason, 4);
+    buttonOf(w, ButtonId::DeviceConnect)->click();
+    ASSERT_NE(lineStartingWith(panel(), "停机原因："), nullptr);
+    EXPECT_EQ(lineStartingWith(panel(), "停机原因：")->text(0), QStringLiteral("停机原因：PC停机"));
 }
 
 TEST_F(ConnectedWindowTest, StopRecordingFailureChangesNothing) {

@@ -2,6 +2,8 @@
 // the window menu, key handling and closing.
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +26,8 @@
 #include "config/ui/DeviceInfoDialog.h"
 #include "config/ui/PropertyPanel.h"
 #include "config/ui/PropertyTitleStrip.h"
+#include "history/ui/HistoryWindow.h"
+#include "skin/ui/SkinnedButton.h"
 #include "history/ui/DownloadProgressDialog.h"
 #include "history/ui/HistoryWindow.h"
 #include "realtime/ui/RealTimeWindow.h"
@@ -208,6 +212,41 @@ TEST_F(MainWindowTest, SettingsMenuOffersClockCalibrationOnlyWhenConnectedAndIdl
     bar.setRealTimeIdle(1);
     bar.setNotDownloading(0);
     EXPECT_FALSE(clockItem());
+}
+
+// A menu button keeps no hover picture once its menu has closed with the pointer elsewhere, and
+// keeps it when the pointer is still over it.
+TEST_F(MainWindowTest, AMenuButtonNoticesThePointerWhenItsMenuCloses) {
+    auto w = startMainWindow();
+    ASSERT_TRUE(w);
+    w->show();
+    auto* b = qobject_cast<SkinnedButton*>(w->titleBar()->button(ButtonId::DeviceReset));
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->isVisible());
+    const struct {
+        const char* name;
+        QPoint pointer;  // global
+        bool hovered;
+    } cases[] = {
+        {"pointer left", b->mapToGlobal(QPoint(b->width() + 300, b->height() + 300)), false},
+        {"pointer still over it", b->mapToGlobal(b->rect().center()), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        b->setAttribute(Qt::WA_UnderMouse, true);  // the pointer was over it when it was clicked
+        QCursor::setPos(c.pointer);
+        bool closed = false;
+        QTimer::singleShot(50, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                popup->close();
+                closed = true;
+            }
+        });
+        b->click();
+        EXPECT_TRUE(closed) << "the menu was not open";
+        EXPECT_EQ(b->underMouse(), c.hovered);
+        EXPECT_EQ(b->currentState(), c.hovered ? SkinnedButton::Over : SkinnedButton::Up);
+    }
 }
 
 TEST_F(MainWindowTest, MenusCarryTheirIdentifiersAndWindowCheckMarks) {

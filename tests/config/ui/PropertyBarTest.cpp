@@ -15,16 +15,18 @@
 namespace durarodi {
 namespace {
 
-// One shown line: depth, text, expanded.
+// One shown line: depth, text, expanded, and the tooltip, which holds the whole line (a narrow
+// panel cuts long lines).
 struct Shown {
     int depth;
     QString text;
     bool expanded;
+    QString tip;
     bool operator==(const Shown&) const = default;
 };
 
 void collect(QTreeWidgetItem* item, int depth, std::vector<Shown>& out) {
-    out.push_back({depth, item->text(0), item->isExpanded()});
+    out.push_back({depth, item->text(0), item->isExpanded(), item->toolTip(0)});
     for (int i = 0; i < item->childCount(); ++i)
         collect(item->child(i), depth + 1, out);
 }
@@ -37,7 +39,8 @@ std::vector<Shown> shownLines(const PropertyPanel& panel) {
 }
 
 void collect(const PropertyLine& line, int depth, std::vector<Shown>& out) {
-    out.push_back({depth, QString::fromStdString(line.text), line.expanded});
+    out.push_back({depth, QString::fromStdString(line.text), line.expanded,
+                   QString::fromStdString(line.text)});
     for (const PropertyLine& child : line.children)
         collect(child, depth + 1, out);
 }
@@ -53,7 +56,11 @@ std::vector<Shown> coreLines(int source) {
 
 QString lineText(const PropertyPanel& panel, const QString& prefix) {
     const auto found = panel.tree()->findItems(prefix, Qt::MatchStartsWith | Qt::MatchRecursive);
-    return found.size() == 1 ? found.first()->text(0) : QString("<%1 lines>").arg(found.size());
+    if (found.size() != 1)
+        return QString("<%1 lines>").arg(found.size());
+    const QTreeWidgetItem* item = found.first();
+    return item->toolTip(0) == item->text(0) ? item->text(0)
+                                             : QString("<tooltip %1>").arg(item->toolTip(0));
 }
 
 // A recording logger: channels 1, 3 and 5, a timed start and a stop by count.

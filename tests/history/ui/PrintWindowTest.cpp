@@ -11,8 +11,10 @@
 #include "HistoryWindowSupport.h"
 #include "support/PdfTools.h"
 #include "views/ui/ChartPanel.h"
+#include "views/PrintLayout.h"
 #include "views/ui/PrintChoices.h"
 #include "views/ui/PrintDialog.h"
+#include "views/ui/RecordPrinter.h"
 
 namespace durarodi::testing {
 namespace {
@@ -136,6 +138,7 @@ TEST_F(PrintWindowTest, DataPagesOfFiftyOneRowsNumberByStoreRowAcrossPages) {
     answer(options(20, 70, 0, 1));
     clickPrint();
     EXPECT_EQ(messages.texts(), QStringList{"打印完毕"});
+    EXPECT_EQ(messages.icons(), std::vector<MessageIcon>{MessageIcon::Information});
     EXPECT_EQ(asked, std::make_tuple(firstRowTime(), firstRowTime() + 60 * 199, 2));
     EXPECT_EQ(offeredPages, 2);
     EXPECT_EQ(offeredRange, std::make_pair(1, 2));
@@ -147,6 +150,20 @@ TEST_F(PrintWindowTest, DataPagesOfFiftyOneRowsNumberByStoreRowAcrossPages) {
     EXPECT_EQ(second.find("70 "), std::string::npos) << second;
     const std::string first = pdfText(output, "-f 1 -l 1");
     EXPECT_NE(first.find("21 "), std::string::npos) << first;
+}
+
+// The aborted job's message is the one box shown with a warning icon.
+TEST(RecordPrinter, OnlyTheAbortedJobWarns) {
+    const struct {
+        PrintJobResult result;
+        MessageIcon icon;
+    } cases[] = {
+        {PrintJobResult::Done, MessageIcon::Information},
+        {PrintJobResult::NoPrinter, MessageIcon::Information},
+        {PrintJobResult::Aborted, MessageIcon::Warning},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(printJobResultIcon(c.result), c.icon) << printJobResultText(c.result);
 }
 
 TEST_F(PrintWindowTest, AChosenPageRangePrintsOnlyItsRows) {

@@ -93,6 +93,39 @@ TEST_F(RealTimeWindowTest, TheFirstReadingComesAtOnceWithValuesErrAndTheRecordCo
     window.stopRealTime();
 }
 
+// A logger without channels: nothing is asked, and nothing of the run before stays on show
+// (its readings are gone, so its time labels and curves go too).
+TEST_F(RealTimeWindowTest, AStartWithoutChannelsAsksNothingAndShowsNoOldReadings) {
+    const QColor curve(0xFF & realTimeColour(0), 0xFF & realTimeColour(0) >> 8,
+                       0xFF & realTimeColour(0) >> 16);
+    const auto curvePixels = [&] {
+        const QImage shown = window.chart()->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                count += shown.pixelColor(x, y) == curve;
+        return count;
+    };
+    window.startRealTime();
+    ASSERT_TRUE(waitUntil([&] { return window.readingsStored() == 1; }, 3000));
+    window.stopRealTime();
+    ASSERT_FALSE(window.timeLabel(1042)->text().isEmpty());
+    ASSERT_GT(curvePixels(), 0);
+    settings().deviceParams.enabledChannels = 0;
+    deriveChannelList(settings().deviceParams);
+    logger.emulator->clearRequestLog();
+    window.startRealTime();
+    EXPECT_FALSE(window.polling());
+    EXPECT_FALSE(window.readingTimer()->isActive());
+    EXPECT_EQ(window.channelTable()->rowCount(), 0);
+    EXPECT_EQ(window.ring().realSampleCount, 0);
+    for (int id : {1042, 1044, 1046, 1048, 1050, 1052})
+        EXPECT_TRUE(window.timeLabel(id)->text().isEmpty()) << id;
+    EXPECT_EQ(curvePixels(), 0);
+    QTest::qWait(50);
+    EXPECT_TRUE(logger.emulator->requestLog().empty());
+}
+
 TEST_F(RealTimeWindowTest, ATickDuringASlowReadingIsSkippedAndTheWindowStaysLive) {
     logger.emulator->setPaced(true);
     logger.emulator->addFault(fault(FaultKind::NoAnswer, kReadRealTime));

@@ -161,14 +161,6 @@ TEST_F(LoadBmpTest, BadSkinsEndUnskinned) {
                     "BackImage_Disable=d.bmp\n");
          },
          false},
-        {"a panel larger than its picture",
-         [](auto& s) {
-             s.file("p.ini",
-                    "[MainSettings]\nMainWindow_Size=101,20\nBackImage_Up=a.bmp\n"
-                    "BackImage_Over=b.bmp\nBackImage_Down=c.bmp\n"
-                    "BackImage_Disable=d.bmp\n");
-         },
-         false},
         {"a binary skin file",
          [](auto& s) {
              QByteArray garbage;

@@ -146,6 +146,82 @@ TEST_F(SkinElementsTest, PropertyCloseIsCutFromTheStripOrTheFullPictures) {
             << s;
 }
 
+// A design size larger than the pictures keeps the skin and its buttons: the background is drawn
+// cut to the picture (the rest stays unpainted), and both that and an element rectangle reaching
+// past the design size are told on stderr.
+TEST_F(SkinElementsTest, APanelLargerThanItsPictureKeepsItsSkinAndButtons) {
+    skin.panel("Property_TitleBar_config.ini", {260, 26});
+    skin.file("Property_TitleBar_config.ini",
+              "[MainSettings]\nMainWindow_Size=300,30\nBackImage_Up=a.bmp\n"
+              "BackImage_Over=b.bmp\nBackImage_Down=c.bmp\nBackImage_Disable=d.bmp\n"
+              "[MainButtons]\nClose_IsVisible=1\nClose_Position=236,3,256,23\n");
+    ::testing::internal::CaptureStderr();
+    SkinnedPropertyTitle strip(nullptr, skin.dir());
+    SkinnedButton close(nullptr);
+    if (strip.skinned())
+        strip.skinCloseButton(&close);
+    std::string told = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(strip.skinned());
+    EXPECT_EQ(strip.designSize(), QSize(300, 30));
+    EXPECT_NE(told.find("the panel size 300,30 is larger than its picture 260,26"),
+              std::string::npos)
+        << told;
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(close.geometry(), QRect(236, 3, 20, 20));
+    for (int s = 0; s < 4; ++s)
+        EXPECT_EQ(centreOf(close.picture(static_cast<SkinnedButton::State>(s))), kStates[s]) << s;
+    QImage out(300, 30, QImage::Format_RGB32);
+    out.fill(Qt::magenta);
+    {
+        QPainter painter(&out);
+        strip.paintBackground(painter, {300, 30});
+    }
+    EXPECT_EQ(out.pixelColor(259, 25), SkinFixture::kUp);
+    EXPECT_EQ(out.pixelColor(260, 10), QColor(Qt::magenta));
+    EXPECT_EQ(out.pixelColor(10, 26), QColor(Qt::magenta));
+
+    // Element rectangles past the design size: cut, and said once per key.
+    const struct {
+        const char* position;
+        QRect placed;
+        const char* told;
+    } cases[] = {
+        {"290,3,310,23", QRect(290, 3, 10, 20),
+         "Close_Position 290,3,310,23 reaches past the panel size 300,30; it is cut to "
+         "290,3,300,23"},
+        {"310,3,330,23", QRect(),
+         "Close_Position 310,3,330,23 reaches past the panel size 300,30; nothing is left of it"},
+        {"-4,3,16,23", QRect(0, 3, 16, 20), "it is cut to 0,3,16,23"},
+        {"236,3,256,23", QRect(236, 3, 20, 20), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        skin.file("Property_TitleBar_config.ini",
+                  QStringLiteral("[MainSettings]\nMainWindow_Size=300,30\nBackImage_Up=a.bmp\n"
+                                 "BackImage_Over=b.bmp\nBackImage_Down=c.bmp\n"
+                                 "BackImage_Disable=d.bmp\n[MainButtons]\nClose_IsVisible=1\n"
+                                 "Close_Position=%1\n")
+                      .arg(c.position)
+                      .toUtf8());
+        SkinnedPropertyTitle cutStrip(nullptr, skin.dir());
+        SkinnedButton cutClose(nullptr);
+        ::testing::internal::CaptureStderr();
+        cutStrip.skinCloseButton(&cutClose);
+        EXPECT_EQ(cutStrip.closeRect(QRect(1, 1, 5, 5)), c.placed);
+        told = ::testing::internal::GetCapturedStderr();
+        if (c.placed.isEmpty())
+            EXPECT_TRUE(cutClose.geometry().isEmpty()) << cutClose.geometry().width();
+        else
+            EXPECT_EQ(cutClose.geometry(), c.placed);
+        if (c.told == nullptr) {
+            EXPECT_EQ(told, "");
+            continue;
+        }
+        EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        EXPECT_EQ(told.find("Close_Position"), told.rfind("Close_Position")) << "told once";
+    }
+}
+
 // A title bar skin in which every button is visible with four pictures.
 void writeTitleBar(SkinFixture& skin) {
     QString keys = "[MainButtons]\n";
