@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "device/CSerialPort.h"
+#include "device/SerialPort.h"
 #include "device/Clock.h"
 #include "device/sim/FaultPlan.h"
 #include "device/sim/LoggerEmulator.h"
@@ -57,7 +57,7 @@ protected:
     std::unique_ptr<LoggerEmulator> emulator;
     int portNumber = 0;
     bool fastLink = false;  // set before serve()
-    CSerialPort port;
+    SerialPort port;
     std::unique_ptr<DeviceSession> session;
 };
 
