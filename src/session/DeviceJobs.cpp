@@ -24,20 +24,25 @@ PortSearchResult portSearchJob(JobContext& context, int configuredPort,
         result.block = connect.block;
         return result;
     }
+    // Each port starts from the session's block, which keeps only a block read in full.
     result.searched = true;
+    const DeviceParameterBlock start = context.deviceParams();
     for (int port : foundPorts) {
         if (context.cancelled())
             break;
         context.usePort(port);
-        const ConnectResult connect = connectJob(context);
-        result.block = connect.block;
-        if (connect.connected) {
+        DeviceParameterBlock block = start;
+        if (connectSequence(context.transactor(), block)) {
+            context.setDeviceParams(block);
             result.connected = true;
             result.port = port;
+            result.block = block;
             break;
         }
     }
     context.usePort(0);
+    if (!result.connected)
+        result.block = start;
     return result;
 }
 

@@ -19,7 +19,7 @@ ConnectResult connectJob(JobContext& context);
 
 // The automatic connect at start-up. With a configured port (not 0) the connect sequence on it;
 // else the connect sequence on each found port in order until one answers. A search that finds
-// no logger leaves the port as configured (0).
+// no logger leaves the port as configured (0) and the session's block as it was.
 struct PortSearchResult {
     bool connected = false;
     bool searched = false;  // the found ports were tried (the configured port was 0)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <future>
 #include <mutex>
 #include <string>
@@ -11,6 +12,8 @@
 
 #include "config/AlarmSmsSettings.h"
 #include "config/DeviceCommands.h"
+#include "device/Frame.h"
+#include "device/TraceLog.h"
 #include "e2e/SmallLogger.h"
 #include "realtime/RealTimeRequest.h"
 #include "session/DeviceJobs.h"
@@ -195,6 +198,28 @@ TEST_F(DeviceSessionTest, DestroyingTheSessionCancelsAndReportsEveryJob) {
     EXPECT_LT(millisecondsBetween(before, SteadyClock::now()), 600);
     EXPECT_EQ(reports.load(), 4);
     EXPECT_LE(requestCodes().size(), 1u);  // the first read, before the cancel
+}
+
+// With a trace, every frame and every transaction's outcome of the session's jobs is written,
+// and a job cancelled before its turn leaves no line in it.
+TEST(DeviceSessionTrace, SeesEveryFrameAndOutcomeOfItsJobs) {
+    const std::string path = ::testing::TempDir() + "/session-trace.log";
+    {
+        TraceLog trace;
+        std::string error;
+        ASSERT_TRUE(trace.open(path, error)) << error;
+        SerialPort port;
+        DeviceSession session(port, steadyClock(), [] { return LineSettings{}; }, &trace);
+        const bool sent = session.run<bool>(
+            [](JobContext& c) { return stopRecording(c.transactor()); });
+        EXPECT_FALSE(sent);  // COM0 cannot be opened
+    }
+    std::ifstream in(path);
+    std::vector<std::string> events;
+    for (std::string line; std::getline(in, line);)
+        events.push_back(line.substr(line.find(' ') + 1));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"open COM0 failed", "outcome 0x1D attempts 1 result -2"}));
 }
 
 }  // namespace

@@ -26,6 +26,8 @@
 #include "history/ui/HistoryWindow.h"
 #include "history/ui/DownloadProgressDialog.h"
 #include "realtime/ui/RealTimeWindow.h"
+#include "session/ui/SessionAccess.h"
+#include "session/ui/SessionClient.h"
 
 namespace durarodi {
 
@@ -42,6 +44,13 @@ MainWindow::MainWindow(QWidget* parent)
     dispatcher_ = std::make_unique<CommandDispatcher>(this);
     actions_ = std::make_unique<DeviceActions>(this);
     autoConnect_ = std::make_unique<AutoConnect>(this);
+    // The busy cursor while a device action runs on the session; the window keeps painting.
+    connect(&sessionClient(), &SessionClient::busyChanged, this, [this](bool busy) {
+        if (busy)
+            setCursor(Qt::BusyCursor);
+        else
+            unsetCursor();
+    });
 }
 
 MainWindow::~MainWindow() {

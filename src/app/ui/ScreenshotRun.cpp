@@ -22,7 +22,7 @@
 #include "config/ui/DeviceInfoDialog.h"
 #include "config/ui/PropertyPanel.h"
 #include "config/ui/ConfigScreenshots.h"
-#include "settings/DeviceAccess.h"
+#include "session/ui/SessionAccess.h"
 #include "skin/ui/SkinnedButton.h"
 #include "views/ui/UserChoices.h"
 
@@ -119,7 +119,7 @@ void ScreenshotRun::shootRest() {
     shootRealTimeAndSettings(
         main_, [this](const QPixmap& picture, const QString& name) { return save(picture, name); });
     shootConfigDialogs(
-        main_, deviceTransactor(),
+        main_, sessionClient(),
         [this](const QPixmap& picture, const QString& name) { return save(picture, name); });
     shootStandardDialogs();
 
