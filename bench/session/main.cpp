@@ -114,21 +114,12 @@ struct Action {
     std::function<void(Transactor&, SessionClient* client)> run;
 };
 
+// The download comes first: apply settings (after the wizard, the clock) empties the logger.
 std::vector<Action> actions(const DeviceParameterBlock& connected) {
     WizardPlan plan;
     plan.recordInterval = 60;
     plan.channelsOn = connected.channelCount;
     return {
-        {"connect", [](Transactor& t, SessionClient*) {
-             DeviceParameterBlock block{};
-             (void)connectSequence(t, block);
-         }},
-        {"stop recording", [](Transactor& t, SessionClient*) { (void)stopRecording(t); }},
-        {"start recording (apply + connect)", [](Transactor& t, SessionClient*) {
-             (void)applySettings(t);
-             DeviceParameterBlock block{};
-             (void)connectSequence(t, block);
-         }},
         {"history download", [connected](Transactor& t, SessionClient* client) {
              HistoryStore store;
              store.clearStore(true);
@@ -138,6 +129,16 @@ std::vector<Action> actions(const DeviceParameterBlock& connected) {
              BlockShower shower(client);
              HistoryDownload download(t, store, flags, shower);
              (void)download.downloadHistory(connected, 300);
+         }},
+        {"connect", [](Transactor& t, SessionClient*) {
+             DeviceParameterBlock block{};
+             (void)connectSequence(t, block);
+         }},
+        {"stop recording", [](Transactor& t, SessionClient*) { (void)stopRecording(t); }},
+        {"start recording (apply + connect)", [](Transactor& t, SessionClient*) {
+             (void)applySettings(t);
+             DeviceParameterBlock block{};
+             (void)connectSequence(t, block);
          }},
         {"real-time reading", [connected](Transactor& t, SessionClient*) {
              (void)readRealTimeValues(t, connected.channelCount, currentTime());
