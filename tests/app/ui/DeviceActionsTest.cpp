@@ -1,6 +1,7 @@
 // The command bar's device actions against the logger emulator over a pseudo-terminal: connect,
 // stop and start recording, download, real-time buttons, with the exact message texts.
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
@@ -84,6 +85,27 @@ TEST_F(ConnectedWindowTest, ConnectShowsTheLoggerAndAFailedOneDisablesTheSix) {
     for (int id : six)
         EXPECT_FALSE(buttonOf(w, id)->isEnabled()) << id;
     EXPECT_TRUE(buttonOf(w, ButtonId::DeviceConnect)->isEnabled());
+}
+
+// A silent logger keeps a connect busy for about 1.5 s: the button returns at once, the window's
+// timers go on ticking, the busy cursor shows over the main window until the outcome is in.
+TEST_F(ConnectedWindowTest, TheWindowKeepsRunningWhileTheLoggerIsSilent) {
+    MainWindow& w = *window;
+    logger.emulator->addFault(fault(FaultKind::NoAnswer));
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(10);
+    QElapsedTimer clicked;
+    clicked.start();
+    buttonOf(w, ButtonId::DeviceConnect)->click();
+    EXPECT_LT(clicked.elapsed(), 100);
+    EXPECT_EQ(w.cursor().shape(), Qt::BusyCursor);
+    ASSERT_TRUE(deviceActionsDone());
+    EXPECT_GT(clicked.elapsed(), 1000);
+    EXPECT_GT(ticks, 50);
+    EXPECT_EQ(messages.texts(), QStringList{"设备联机失败，请检查通信情况"});
+    EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(ConnectedWindowTest, StopRecordingRefreshesOnlyTheWorkingStateLine) {
