@@ -120,7 +120,8 @@ std::vector<Action> actions(const DeviceParameterBlock& connected) {
     plan.recordInterval = 60;
     plan.channelsOn = connected.channelCount;
     return {
-        {"history download", [connected](Transactor& t, SessionClient* client) {
+        {"history download",
+         [connected](Transactor& t, SessionClient* client) {
              HistoryStore store;
              store.clearStore(true);
              store.loadChannels(connected);
@@ -130,35 +131,42 @@ std::vector<Action> actions(const DeviceParameterBlock& connected) {
              HistoryDownload download(t, store, flags, shower);
              (void)download.downloadHistory(connected, 300);
          }},
-        {"connect", [](Transactor& t, SessionClient*) {
+        {"connect",
+         [](Transactor& t, SessionClient*) {
              DeviceParameterBlock block{};
              (void)connectSequence(t, block);
          }},
         {"stop recording", [](Transactor& t, SessionClient*) { (void)stopRecording(t); }},
-        {"start recording (apply + connect)", [](Transactor& t, SessionClient*) {
+        {"start recording (apply + connect)",
+         [](Transactor& t, SessionClient*) {
              (void)applySettings(t);
              DeviceParameterBlock block{};
              (void)connectSequence(t, block);
          }},
-        {"real-time reading", [connected](Transactor& t, SessionClient*) {
+        {"real-time reading",
+         [connected](Transactor& t, SessionClient*) {
              (void)readRealTimeValues(t, connected.channelCount, currentTime());
          }},
-        {"wizard write sequence", [connected, plan](Transactor& t, SessionClient*) {
+        {"wizard write sequence",
+         [connected, plan](Transactor& t, SessionClient*) {
              DeviceParameterBlock copy = connected;
              ConfigWriteSequence sequence(t, TemperatureType::Celsius);
              (void)sequence.run(copy, plan);
          }},
-        {"clock (set clock + apply)", [](Transactor& t, SessionClient*) {
+        {"clock (set clock + apply)",
+         [](Transactor& t, SessionClient*) {
              if (calibrateClock(t, loggerTimeNow()))
                  (void)applyClockCalibration(t);
          }},
         {"SMS read", [](Transactor& t, SessionClient*) { (void)readAlarmSmsSettings(t); }},
-        {"SMS write", [](Transactor& t, SessionClient*) {
+        {"SMS write",
+         [](Transactor& t, SessionClient*) {
              SmsEntries entries;
              entries.numbers[0] = "13912345678";
              (void)configureAlarmSms(t, entries, 0);
          }},
-        {"system settings (temperature type)", [](Transactor& t, SessionClient*) {
+        {"system settings (temperature type)",
+         [](Transactor& t, SessionClient*) {
              (void)sendTemperatureTypeChange(t, TemperatureType::Celsius,
                                              TemperatureType::Fahrenheit);
          }},
@@ -233,9 +241,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::vector<Action> list = actions(connected);
-    std::printf("longest stretch the UI thread stayed busy during each device action, median of %d "
-                "(goal: under 16 ms on the session)\n",
-                repetitions);
+    std::printf(
+        "longest stretch the UI thread stayed busy during each device action, median of %d "
+        "(goal: under 16 ms on the session)\n",
+        repetitions);
     for (const bool silent : {false, true}) {
         emulator.clearFaults();
         if (silent)

@@ -48,8 +48,8 @@ StartRecordingResult startRecordingJob(JobContext& context);
 // A cancel ends it at the command in flight; the steps after it send nothing and it reports
 // the step that was stopped.
 struct WizardWriteResult {
-    int code = 0;                  // ConfigResult::Ok or the step that failed
-    DeviceParameterBlock copy{};   // the copy as the sequence left it
+    int code = 0;                 // ConfigResult::Ok or the step that failed
+    DeviceParameterBlock copy{};  // the copy as the sequence left it
 };
 WizardWriteResult wizardWriteJob(JobContext& context, const DeviceParameterBlock& copy,
                                  const WizardPlan& plan, int temperatureType);

@@ -47,8 +47,8 @@ DeviceSession::DeviceSession(SerialLink& link, Clock& clock, Transactor::LineSou
 }
 
 DeviceSession::DeviceSession(TraceLog* trace)
-    : DeviceSession(portObject(), steadyClock(), [] { return settings().lineSettings(); },
-                    trace) {}
+    : DeviceSession(
+          portObject(), steadyClock(), [] { return settings().lineSettings(); }, trace) {}
 
 DeviceSession::~DeviceSession() {
     {

@@ -92,8 +92,7 @@ TEST_F(DeviceSessionTest, ConnectReturnsTheBlockAndTheSessionKeepsIt) {
     ASSERT_TRUE(result.connected);
     EXPECT_NE(callbackThread, std::this_thread::get_id());  // on the session's thread
     EXPECT_EQ(result.block.enabledChannels, 0x05);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(result.block.serialNumber), 8),
-              "SN123456");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(result.block.serialNumber), 8), "SN123456");
     EXPECT_EQ(session->deviceParams().workState, 1);
 
     const StopRecordingResult stopped = session->run<StopRecordingResult>(stopRecordingJob);
@@ -132,11 +131,12 @@ TEST_F(DeviceSessionTest, PortSearchStopsAtTheFirstAnsweringPort) {
     EXPECT_EQ(requestCodes(), (Codes{0x01, 0x02, 0x02, 0x06}));
 
     // No port answers: nothing connected, port 0, and a job after it goes to the configured port.
-    const PortSearchResult none = session->run<PortSearchResult>(
-        [&](JobContext& c) { return portSearchJob(c, 0, {250}); });
+    const PortSearchResult none =
+        session->run<PortSearchResult>([&](JobContext& c) { return portSearchJob(c, 0, {250}); });
     EXPECT_FALSE(none.connected);
     EXPECT_EQ(none.port, 0);
-    const bool sent = session->run<bool>([](JobContext& c) { return applySettings(c.transactor()); });
+    const bool sent =
+        session->run<bool>([](JobContext& c) { return applySettings(c.transactor()); });
     EXPECT_FALSE(sent);  // port 0 cannot be opened
 }
 
@@ -209,9 +209,10 @@ TEST(DeviceSessionTrace, SeesEveryFrameAndOutcomeOfItsJobs) {
         std::string error;
         ASSERT_TRUE(trace.open(path, error)) << error;
         SerialPort port;
-        DeviceSession session(port, steadyClock(), [] { return LineSettings{}; }, &trace);
-        const bool sent = session.run<bool>(
-            [](JobContext& c) { return stopRecording(c.transactor()); });
+        DeviceSession session(
+            port, steadyClock(), [] { return LineSettings{}; }, &trace);
+        const bool sent =
+            session.run<bool>([](JobContext& c) { return stopRecording(c.transactor()); });
         EXPECT_FALSE(sent);  // COM0 cannot be opened
     }
     std::ifstream in(path);

@@ -127,11 +127,10 @@ EmulatorOptions paced(int thinkMs) {
 // long; and a logger that falls silent after the connect.
 INSTANTIATE_TEST_SUITE_P(
     Loggers, SessionCancelTest,
-    testing::Values(
-        CancelCase{"paced", [] { return demoLoggerState(kSmallLoggerNow); }, paced(150), nullptr,
-                   900},
-        CancelCase{"silent", [] { return demoLoggerState(kSmallLoggerNow); }, paced(0),
-                   "no-answer", 400}),
+    testing::Values(CancelCase{"paced", [] { return demoLoggerState(kSmallLoggerNow); }, paced(150),
+                               nullptr, 900},
+                    CancelCase{"silent", [] { return demoLoggerState(kSmallLoggerNow); }, paced(0),
+                               "no-answer", 400}),
     [](const testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "device/SerialPort.h"
 #include "device/Clock.h"
+#include "device/SerialPort.h"
 #include "device/sim/FaultPlan.h"
 #include "device/sim/LoggerEmulator.h"
 #include "device/sim/LoggerState.h"

@@ -145,7 +145,8 @@ protected:
         t.start();
         bool ran = false;
         QObject receiver;
-        client->submit<int>(&receiver, [](JobContext&) { return 0; }, [&](int) { ran = true; });
+        client->submit<int>(
+            &receiver, [](JobContext&) { return 0; }, [&](int) { ran = true; });
         ASSERT_TRUE(processUntil([&] { return ran; }, 5000));
         EXPECT_LT(t.elapsed(), 600);
     }
