@@ -1,8 +1,9 @@
-# Fails when a source of a core subsystem (anything outside ui/ folders) includes a Qt header.
+# Fails when a source of a core subsystem (anything outside the ui/ folders and the shared
+# widgets) includes a Qt header.
 file(GLOB_RECURSE files ${SRC}/*.h ${SRC}/*.cpp)
 set(bad "")
 foreach(f IN LISTS files)
-    if(f MATCHES "/ui/")
+    if(f MATCHES "/ui/" OR f MATCHES "/src/widgets/")
         continue()
     endif()
     file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]+|Qt[A-Za-z]*/)")

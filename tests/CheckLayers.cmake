@@ -1,6 +1,7 @@
 # Fails when a source includes a header of a folder that is not below its own: the layers run
 # platform <- device <- settings <- config <- history <- views <- realtime (skin over settings,
-# the emulator over config), then session, then widgets <- the ui/ folders <- app/ui and cli.
+# the emulator over config), then the device session, then widgets <- the ui/ folders (the
+# session's Qt client among them) <- app/ui and cli.
 set(core_base platform)
 set(allowed_platform "")
 set(allowed_device platform)
@@ -14,12 +15,13 @@ set(allowed_emulator platform device settings config)
 set(core_all platform device settings config history views realtime skin)
 set(allowed_session ${core_all})
 set(allowed_widgets ${core_all})
+set(allowed_session/ui ${core_all} session widgets)
 set(allowed_skin/ui ${core_all} widgets)
-set(allowed_config/ui ${core_all} widgets skin/ui)
+set(allowed_config/ui ${core_all} session widgets session/ui skin/ui)
 set(allowed_views/ui ${core_all} widgets)
-set(allowed_history/ui ${core_all} widgets views/ui)
-set(allowed_realtime/ui ${core_all} widgets views/ui)
-set(ui_all widgets skin/ui config/ui views/ui history/ui realtime/ui)
+set(allowed_history/ui ${core_all} session widgets session/ui views/ui)
+set(allowed_realtime/ui ${core_all} session widgets session/ui views/ui)
+set(ui_all widgets session/ui skin/ui config/ui views/ui history/ui realtime/ui)
 set(allowed_app/ui ${core_all} emulator session ${ui_all})
 set(allowed_cli ${core_all} emulator session widgets views/ui history/ui)
 

@@ -27,6 +27,7 @@
 #include "realtime/RealTimeChart.h"
 #include "realtime/RealTimeRequest.h"
 #include "realtime/ui/RealTimeWindow.h"
+#include "session/ui/SessionClient.h"
 #include "settings/ProgramSettings.h"
 #include "views/ui/QtCanvas.h"
 
@@ -154,10 +155,10 @@ void report(const char* name, const std::vector<double>& gaps) {
                 longest, gaps.size());
 }
 
-// The window's way: RealTimeWindow polls, the transaction on its worker.
-std::vector<double> pollWithWorker(Transactor& transactor, int readings) {
+// The window's way: RealTimeWindow polls, the transaction a job of the device session.
+std::vector<double> pollWithWorker(SessionClient& session, int readings) {
     RealTimeWindow window;
-    window.setTransactor(&transactor);
+    window.setSession(&session);
     window.resize(kWidth + 2, kHeight + 164);
     window.show();
     // The window's first paint is not part of any reading.
@@ -249,7 +250,13 @@ int main(int argc, char** argv) {
         "longest time the UI thread was busy in one go, per reading, %d readings a side "
         "at 1 s from a paced emulator (%d channels):\n",
         readings, settings().deviceParams.channelCount);
-    report("reading on a worker (the real-time window)", pollWithWorker(transactor, readings));
+    SerialPort sessionSerial;
+    SessionClient session(std::make_unique<DeviceSession>(sessionSerial, steadyClock(), [port] {
+        LineSettings line;
+        line.portNumber = port;
+        return line;
+    }));
+    report("reading on the session (the real-time window)", pollWithWorker(session, readings));
     report("reading on the UI thread", pollOnUiThread(transactor, readings));
     emulator.stop();
     return 0;

@@ -9,33 +9,24 @@
 
 namespace durarodi {
 
-namespace {
-
-std::unique_ptr<Transactor> makeTransactor(SerialLink& link) {
-    return std::make_unique<Transactor>(link, steadyClock(),
-                                        [] { return settings().lineSettings(); });
-}
-
-}  // namespace
-
-CliConnection::CliConnection() : observed_(portObject()), transactor_(makeTransactor(observed_)) {}
+CliConnection::CliConnection() : observed_(portObject()) {}
 
 bool CliConnection::apply(const Options& options) {
     std::string value;
     if (lastOption(options, "fast", value))
         settings().fastLink = 1;
-    if (!lastOption(options, "trace", value))
-        return true;
-    std::string error;
-    if (!trace_.open(value, error)) {
-        std::fprintf(stderr, "durarodi-cli: cannot write the trace %s: %s\n", value.c_str(),
-                     error.c_str());
-        return false;
+    const bool traced = lastOption(options, "trace", value);
+    if (traced) {
+        std::string error;
+        if (!trace_.open(value, error)) {
+            std::fprintf(stderr, "durarodi-cli: cannot write the trace %s: %s\n", value.c_str(),
+                         error.c_str());
+            return false;
+        }
     }
-    traceLink_ = std::make_unique<TraceLink>(observed_, trace_);
-    transactor_ = makeTransactor(*traceLink_);
-    transactor_->setOutcomeHook(
-        [this](uint8_t command, int result) { trace_.outcome(command, result); });
+    session_ = std::make_unique<DeviceSession>(
+        observed_, steadyClock(), [] { return settings().lineSettings(); },
+        traced ? &trace_ : nullptr);
     return true;
 }
 

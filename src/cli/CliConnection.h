@@ -1,5 +1,6 @@
 // The device link of a subcommand that talks to a logger: the port object, watched so a failure
-// can be explained, with the protocol trace and the fast link when asked for.
+// can be explained, with the protocol trace and the fast link when asked for, and the device
+// session that runs the subcommand's device jobs over it.
 #pragma once
 
 #include <memory>
@@ -7,9 +8,8 @@
 
 #include "cli/CliSupport.h"
 #include "cli/ObservedLink.h"
-#include "device/TraceLink.h"
 #include "device/TraceLog.h"
-#include "device/Transaction.h"
+#include "session/DeviceSession.h"
 
 namespace durarodi {
 
@@ -24,19 +24,20 @@ public:
     CliConnection(const CliConnection&) = delete;
     CliConnection& operator=(const CliConnection&) = delete;
 
-    // Applies --fast and opens the --trace file. False (after printing "durarodi-cli: cannot
-    // write the trace FILE: reason" on stderr) when the trace cannot be written.
+    // Applies --fast, opens the --trace file and starts the device session. False (after
+    // printing "durarodi-cli: cannot write the trace FILE: reason" on stderr) when the trace
+    // cannot be written; there is no session then.
     bool apply(const Options& options);
 
-    Transactor& transactor() { return *transactor_; }
+    // The session started by apply().
+    DeviceSession& session() { return *session_; }
     ObservedLink& link() { return observed_; }
     const ObservedLink& link() const { return observed_; }
 
 private:
     ObservedLink observed_;
     TraceLog trace_;
-    std::unique_ptr<TraceLink> traceLink_;
-    std::unique_ptr<Transactor> transactor_;
+    std::unique_ptr<DeviceSession> session_;  // last: its jobs use the link and the trace
 };
 
 }  // namespace durarodi

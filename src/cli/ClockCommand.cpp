@@ -4,9 +4,10 @@
 #include <string>
 
 #include "cli/CliCommand.h"
+#include "cli/CliDevice.h"
 #include "cli/CliSupport.h"
-#include "cli/DeviceSession.h"
 #include "config/ClockCalibration.h"
+#include "session/JobContext.h"
 
 namespace durarodi {
 
@@ -20,18 +21,21 @@ int runClock(const CliCommand& self, const Arguments& arguments) {
     if (chosen == 0)
         return usageError(self, error);
 
-    DeviceSession session;
-    if (session.connect(chosen, options) != kExitOk)
+    CliDevice device;
+    if (device.connect(chosen, options) != kExitOk)
         return kExitFailure;
-    if (!calibrateClock(session.transactor(), loggerTimeNow())) {
+    if (!device.run<bool>([](JobContext& job) {
+            return calibrateClock(job.transactor(), loggerTimeNow());
+        })) {
         std::fprintf(stderr, "%s\n", kSetClockFailed);
-        session.printFailureReason();
+        device.printFailureReason();
         return kExitFailure;
     }
-    const char* outcome = applyClockCalibration(session.transactor());
+    const char* outcome = device.run<const char*>(
+        [](JobContext& job) { return applyClockCalibration(job.transactor()); });
     if (outcome != kClockApplied) {
         std::fprintf(stderr, "%s\n", outcome);
-        session.printFailureReason();
+        device.printFailureReason();
         return kExitFailure;
     }
     std::printf("%s\n", outcome);

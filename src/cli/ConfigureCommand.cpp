@@ -6,13 +6,14 @@
 #include <string>
 
 #include "cli/CliCommand.h"
+#include "cli/CliDevice.h"
 #include "cli/CliSupport.h"
-#include "cli/DeviceSession.h"
 #include "config/ConfigWriteSequence.h"
 #include "config/DeviceCommands.h"
 #include "config/WizardPages.h"
 #include "config/WizardRules.h"
 #include "platform/LocalTime.h"
+#include "session/DeviceJobs.h"
 #include "settings/ProgramSettings.h"
 
 namespace durarodi {
@@ -170,11 +171,11 @@ int runConfigure(const CliCommand& self, const Arguments& arguments) {
         }
     }
 
-    DeviceSession session;
-    if (session.connect(chosen, options) != kExitOk)
+    CliDevice device;
+    if (device.connect(chosen, options) != kExitOk)
         return kExitFailure;
     ProgramSettings& s = settings();
-    DeviceParameterBlock configCopy = s.deviceParams;
+    DeviceParameterBlock configCopy = device.deviceParams();
     WizardEntries entries = wizardEntriesFrom(configCopy, calendarMomentOf(currentTime()));
     const std::string problem = applyOptions(options, configCopy, entries);
     if (!problem.empty())
@@ -186,24 +187,26 @@ int runConfigure(const CliCommand& self, const Arguments& arguments) {
         return kExitUsage;
     }
 
-    ConfigWriteSequence sequence(session.transactor(), s.temperatureType);
-    const int result = sequence.run(configCopy, plan);
+    const int result =
+        device.run<WizardWriteResult>([&](JobContext& job) {
+                   return wizardWriteJob(job, configCopy, plan, s.temperatureType);
+               }).code;
     if (result != ConfigResult::Ok) {
         const std::string_view message = configResultMessage(result);
         std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
-        session.printFailureReason();
+        device.printFailureReason();
         return kExitFailure;
     }
     // As the start-recording action: a failed apply is told, and the logger is read again.
     int status = kExitOk;
-    if (!applySettings(session.transactor())) {
+    if (!device.run<bool>([](JobContext& job) { return applySettings(job.transactor()); })) {
         std::fprintf(stderr, "%s\n", kApplySettingsFailed);
-        session.printFailureReason();
+        device.printFailureReason();
         status = kExitFailure;
     }
-    if (session.reconnect() != kExitOk)
+    if (device.reconnect() != kExitOk)
         return kExitFailure;
-    printDeviceProperties();
+    printDeviceProperties(device.deviceParams());
     return status;
 }
 

@@ -17,6 +17,8 @@
 #include "history/HistoryDownload.h"
 #include "history/HistoryStore.h"
 #include "history/ProgressLine.h"
+#include "session/DeviceJobs.h"
+#include "session/DownloadJob.h"
 #include "settings/ProgramSettings.h"
 
 namespace durarodi {
@@ -61,35 +63,46 @@ enum class Outcome { ConnectFailed, Downloaded, DownloadFailed };
 
 // What the download thread does and leaves behind; read by the main thread after joining it.
 struct DownloadRun {
-    DownloadRun(Transactor& t, ObservedLink& l) : transactor(t), link(l) {}
+    DownloadRun(DeviceSession& s, ObservedLink& l) : session(s), link(l) {}
 
-    Transactor& transactor;
+    DeviceSession& session;
     ObservedLink& link;
     DownloadFlags flags;
     HistoryStore store;
     ProgressLines progress{store};
+    DeviceParameterBlock historyParams{};
     Outcome outcome = Outcome::ConnectFailed;
     DownloadResult result = DownloadResult::Failed;
     int blockCount = 0;
 
-    // The connect sequence fills deviceParams, as the program does before it enables the
-    // download button; then the button's steps: copy to historyParams, empty the store, load
-    // the channels, run the worker's download with the configured first wait.
+    // The connect job fills the session's parameter block, as the program does before it
+    // enables the download button; then the button's steps: copy it for the history, empty the
+    // store, load the channels, and the download job with the configured first wait.
     void operator()() {
-        ProgramSettings& s = settings();
-        if (connectSequence(transactor, s.deviceParams)) {
-            s.historyParams = s.deviceParams;
-            store.clearStore(true);
-            store.loadChannels(s.historyParams);
-            progress.started();
-            HistoryDownload download(transactor, store, flags, progress);
-            result = download.downloadHistory(s.historyParams, s.downloadFirstWaitMs);
-            blockCount = download.blockCount();
-            // Cancelled comes only from a stop signal, which the main thread reports itself.
-            const bool complete =
-                result == DownloadResult::Succeeded || result == DownloadResult::BlockCountZero;
-            outcome = complete ? Outcome::Downloaded : Outcome::DownloadFailed;
-        }
+        const ConnectResult connect = session.run<ConnectResult>(connectJob);
+        if (!connect.connected)
+            return;
+        historyParams = connect.block;
+        store.clearStore(true);
+        store.loadChannels(historyParams);
+        progress.started();
+        const int firstWaitMs = settings().downloadFirstWaitMs;
+        const DownloadOutcome download = session.run<DownloadOutcome>([&](JobContext& job) {
+            return downloadJob(job, store, flags, progress, historyParams, firstWaitMs);
+        });
+        result = download.result;
+        blockCount = download.blockCount;
+        // Cancelled comes only from a stop signal, which the main thread reports itself.
+        const bool complete =
+            result == DownloadResult::Succeeded || result == DownloadResult::BlockCountZero;
+        outcome = complete ? Outcome::Downloaded : Outcome::DownloadFailed;
+    }
+
+    // A stop signal: the progress dialog's cancel, for the download and any job after it.
+    void stop() {
+        flags.userCancelled.store(1);
+        flags.downloadRunning.store(0);
+        session.cancelAll();
     }
 };
 
@@ -147,13 +160,13 @@ int runDownload(const CliCommand& self, const Arguments& arguments) {
     if (!connection.apply(options))
         return kExitFailure;
     ObservedLink& link = connection.link();
-    DownloadRun run(connection.transactor(), link);
+    DownloadRun run(connection.session(), link);
     // A signal cancels as the progress dialog's cancel button does, and keeps aborting every
     // transaction started after it until the download has ended. The signals stay blocked
     // afterwards, so writing the file is not interrupted halfway.
     run.flags.downloadRunning.store(1);
     const int stopSignal = runUntilDoneOrSignalled(
-        [&run] { run(); }, [&run] { requestCancel(run.flags, run.transactor); });
+        [&run] { run(); }, [&run] { run.stop(); });
     run.progress.finish();
     // A stop signal that came before the thread ended cancels: no file, and no failure message,
     // as the progress dialog's cancel shows none.
@@ -168,7 +181,7 @@ int runDownload(const CliCommand& self, const Arguments& arguments) {
             return kExitFailure;
         case Outcome::DownloadFailed:
             std::fprintf(stderr, "%s\n%s\n", kDownloadFailedText,
-                         downloadFailureReason(run, s.historyParams, attemptLimit).c_str());
+                         downloadFailureReason(run, run.historyParams, attemptLimit).c_str());
             return kExitFailure;
         case Outcome::Downloaded:
             break;
@@ -176,7 +189,7 @@ int runDownload(const CliCommand& self, const Arguments& arguments) {
     // The end of a download shows all rows (the summary table's reset of the view window).
     run.store.viewFirst = 0;
     run.store.viewLast = run.store.sampleCount > 0 ? run.store.sampleCount - 1 : 0;
-    return writeRecordSetFile(writer, format, run.store, s.historyParams,
+    return writeRecordSetFile(writer, format, run.store, run.historyParams,
                               StatisticsFill::ZeroWhenNoValid, encoding);
 }
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "cli/CliCommand.h"
+#include "cli/CliDevice.h"
 #include "cli/CliSupport.h"
-#include "cli/DeviceSession.h"
 
 namespace durarodi {
 
@@ -18,10 +18,10 @@ int runInfo(const CliCommand& self, const Arguments& arguments) {
     if (chosen == 0)
         return usageError(self, error);
 
-    DeviceSession session;
-    if (session.connect(chosen, options) != kExitOk)
+    CliDevice device;
+    if (device.connect(chosen, options) != kExitOk)
         return kExitFailure;
-    printDeviceProperties();
+    printDeviceProperties(device.deviceParams());
     return kExitOk;
 }
 

@@ -9,12 +9,13 @@
 #include <string>
 
 #include "cli/CliCommand.h"
+#include "cli/CliDevice.h"
 #include "cli/CliSupport.h"
-#include "cli/DeviceSession.h"
 #include "history/ChannelTexts.h"
 #include "platform/LocalTime.h"
 #include "realtime/RealTimeRequest.h"
 #include "realtime/RealTimeRing.h"
+#include "session/JobContext.h"
 #include "settings/ProgramSettings.h"
 
 namespace durarodi {
@@ -91,8 +92,8 @@ int runRealtime(const CliCommand& self, const Arguments& arguments) {
     if (lastOption(options, "count", text) && !parsePositive(text, 1'000'000'000, count))
         return usageError(self, "--count takes a number of readings from 1");
 
-    DeviceSession session;
-    if (session.open(port, options) != kExitOk)
+    CliDevice device;
+    if (device.open(port, options) != kExitOk)
         return kExitFailure;
     ProgramSettings& s = settings();
     if (interval == 0)
@@ -100,11 +101,11 @@ int runRealtime(const CliCommand& self, const Arguments& arguments) {
 
     // Blocked before any waiting: a stop signal during a reading is taken after it.
     const sigset_t stopSignals = blockStopSignals();
-    if (session.reconnect() != kExitOk)
+    if (device.reconnect() != kExitOk)
         return kExitFailure;
 
     RealTimeRing ring;
-    ring.loadChannels(s.deviceParams);
+    ring.loadChannels(device.deviceParams());
     const int channels = static_cast<int>(ring.channels.size());
     std::printf("%s\n", headerLine(ring, s.units).c_str());
     std::fflush(stdout);
@@ -115,12 +116,13 @@ int runRealtime(const CliCommand& self, const Arguments& arguments) {
     for (int taken = 0; count == 0 || taken < count; ++taken) {
         if (waitOrStop(stopSignals, dueMs))
             break;
-        const RealTimeReading reading =
-            readRealTimeValues(session.transactor(), channels, currentTime());
+        const RealTimeReading reading = device.run<RealTimeReading>([channels](JobContext& job) {
+            return readRealTimeValues(job.transactor(), channels, currentTime());
+        });
         std::printf("%s\n", readingLine(ring, reading).c_str());
         std::fflush(stdout);
         if (!reading.ok)
-            session.printFailureReason();
+            device.printFailureReason();
         dueMs = nextTickAfter(startMs, intervalMs, steadyMs());
     }
     return kExitOk;

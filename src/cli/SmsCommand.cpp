@@ -4,9 +4,10 @@
 #include <string>
 
 #include "cli/CliCommand.h"
+#include "cli/CliDevice.h"
 #include "cli/CliSupport.h"
-#include "cli/DeviceSession.h"
 #include "config/AlarmSmsSettings.h"
+#include "session/JobContext.h"
 #include "settings/ProgramSettings.h"
 
 namespace durarodi {
@@ -27,12 +28,13 @@ bool splitNumbers(const std::string& text, SmsNumbers& numbers) {
     }
 }
 
-int readNumbers(DeviceSession& session) {
-    const SmsReadResult read = readAlarmSmsSettings(session.transactor());
+int readNumbers(CliDevice& device) {
+    const SmsReadResult read = device.run<SmsReadResult>(
+        [](JobContext& job) { return readAlarmSmsSettings(job.transactor()); });
     const std::string_view message = smsReadMessage(read.numbersRead, read.intervalRead);
     if (!message.empty()) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
-        session.printFailureReason();
+        device.printFailureReason();
         return kExitFailure;
     }
     for (size_t i = 0; i < read.numbers.size(); ++i)
@@ -68,30 +70,31 @@ int runSms(const CliCommand& self, const Arguments& arguments) {
     if (configure && !splitNumbers(numbersText, entries.numbers))
         return usageError(self, "--numbers takes at most three numbers separated by commas");
 
-    DeviceSession session;
-    if (session.connect(chosen, options) != kExitOk)
+    CliDevice device;
+    if (device.connect(chosen, options) != kExitOk)
         return kExitFailure;
     // The window offers the alarm number dialog only for a logger with the SMS alarm function.
-    if (settings().deviceParams.smsAlarmAvailable == 0) {
+    if (device.deviceParams().smsAlarmAvailable == 0) {
         std::fprintf(stderr, "durarodi-cli: this logger has no SMS alarm function\n");
         return kExitFailure;
     }
     if (!configure)
-        return readNumbers(session);
+        return readNumbers(device);
 
     const SmsCheck check = checkSmsEntries(entries);
     if (!check.passed) {
         std::fprintf(stderr, "%s\n", check.message.c_str());
         return kExitUsage;
     }
-    const SmsConfigureResult result =
-        configureAlarmSms(session.transactor(), entries, check.minutes);
+    const SmsConfigureResult result = device.run<SmsConfigureResult>([&](JobContext& job) {
+        return configureAlarmSms(job.transactor(), entries, check.minutes);
+    });
     const std::string_view message =
         smsConfigureMessage(result.numbersWritten, result.intervalWritten);
     const bool ok = result.numbersWritten && result.intervalWritten;
     std::fprintf(ok ? stdout : stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
     if (!ok)
-        session.printFailureReason();
+        device.printFailureReason();
     return ok ? kExitOk : kExitFailure;
 }
 

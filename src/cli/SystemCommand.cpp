@@ -5,10 +5,11 @@
 #include <string>
 
 #include "cli/CliCommand.h"
+#include "cli/CliDevice.h"
 #include "cli/CliSupport.h"
-#include "cli/DeviceSession.h"
 #include "config/SettingsRules.h"
 #include "device/DeviceParameterBlock.h"
+#include "session/JobContext.h"
 #include "settings/ProgramSettings.h"
 
 namespace durarodi {
@@ -77,11 +78,11 @@ int runSystem(const CliCommand& self, const Arguments& arguments) {
         return usageError(self, "--trace and --fast need --port N or --device PATH");
     }
 
-    DeviceSession session;
+    CliDevice device;
     if (chosen != 0) {
         // A port that cannot be had is told first; the temperature type's failure follows only
         // when the type was to be sent (open has read the configuration by then).
-        if (session.open(chosen, options, nullptr) != kExitOk) {
+        if (device.open(chosen, options, nullptr) != kExitOk) {
             if (type != 0 && type != settings().temperatureType)
                 std::fprintf(stderr, "%s\n", kTemperatureTypeFailedText);
             return kExitFailure;
@@ -102,8 +103,14 @@ int runSystem(const CliCommand& self, const Arguments& arguments) {
         interval = pickerInterval(s.realTimeInterval);
     if (type == 0)
         type = s.temperatureType;
-    const SystemSettingsOutcome outcome =
-        applySystemSettings(session.transactor(), s, interval, type);
+    // The logger is asked only for a changed type, which needs --port or --device.
+    TemperatureTypeChange change = TemperatureTypeChange::Unchanged;
+    if (interval != 0 && type != s.temperatureType)
+        change = device.run<TemperatureTypeChange>(
+            [current = s.temperatureType, type](JobContext& job) {
+                return sendTemperatureTypeChange(job.transactor(), current, type);
+            });
+    const SystemSettingsOutcome outcome = storeSystemSettings(s, interval, type, change);
     const std::string_view message = systemSettingsMessage(outcome.result);
     switch (outcome.result) {
         case SystemSettingsResult::IntervalZero:
@@ -112,7 +119,7 @@ int runSystem(const CliCommand& self, const Arguments& arguments) {
         case SystemSettingsResult::TypeNotSent:
         case SystemSettingsResult::TypeNotApplied:
             std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
-            session.printFailureReason();
+            device.printFailureReason();
             return kExitFailure;
         case SystemSettingsResult::SavedTypeChanged:
             std::printf("%.*s\n", static_cast<int>(message.size()), message.data());

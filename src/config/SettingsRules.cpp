@@ -52,24 +52,48 @@ std::string configSaveFailedText(const std::string& path, const std::string& rea
     return "配置文件保存失败：" + path + "\n" + reason;
 }
 
-SystemSettingsOutcome applySystemSettings(Transactor& transactor, ProgramSettings& settings,
-                                          int intervalSeconds, int temperatureType) {
+TemperatureTypeChange sendTemperatureTypeChange(Transactor& transactor, int currentType,
+                                                int newType) {
+    if (newType == currentType)
+        return TemperatureTypeChange::Unchanged;
+    if (!setTemperatureType(transactor, newType))
+        return TemperatureTypeChange::NotSent;
+    if (!applySettings(transactor))
+        return TemperatureTypeChange::NotApplied;
+    return TemperatureTypeChange::Applied;
+}
+
+SystemSettingsOutcome storeSystemSettings(ProgramSettings& settings, int intervalSeconds,
+                                          int temperatureType, TemperatureTypeChange change) {
     if (intervalSeconds == 0)
         return {SystemSettingsResult::IntervalZero, {}};
-    bool changed = false;
-    if (temperatureType != settings.temperatureType) {
-        if (!setTemperatureType(transactor, temperatureType))
+    switch (change) {
+        case TemperatureTypeChange::NotSent:
             return {SystemSettingsResult::TypeNotSent, {}};
-        settings.temperatureType = temperatureType;
-        if (!applySettings(transactor))
+        case TemperatureTypeChange::NotApplied:
+            settings.temperatureType = temperatureType;
             return {SystemSettingsResult::TypeNotApplied, {}};
-        changed = true;
+        case TemperatureTypeChange::Applied:
+            settings.temperatureType = temperatureType;
+            break;
+        case TemperatureTypeChange::Unchanged:
+            break;
     }
     settings.realTimeInterval = intervalSeconds;
     const ConfigWrite interval = settings.writeConfiguration(ConfigKey::RealInterval);
     const ConfigWrite type = settings.writeConfiguration(ConfigKey::TemperatureType);
+    const bool changed = change == TemperatureTypeChange::Applied;
     return {changed ? SystemSettingsResult::SavedTypeChanged : SystemSettingsResult::Saved,
             !interval.written ? interval.reason : type.reason};
+}
+
+SystemSettingsOutcome applySystemSettings(Transactor& transactor, ProgramSettings& settings,
+                                          int intervalSeconds, int temperatureType) {
+    if (intervalSeconds == 0)
+        return {SystemSettingsResult::IntervalZero, {}};
+    const TemperatureTypeChange change =
+        sendTemperatureTypeChange(transactor, settings.temperatureType, temperatureType);
+    return storeSystemSettings(settings, intervalSeconds, temperatureType, change);
 }
 
 }  // namespace durarodi

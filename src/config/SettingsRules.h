@@ -73,6 +73,23 @@ struct SystemSettingsOutcome {
     std::string saveProblem;
 };
 
+// The device part of the system settings' "确　定": a type that differs from `currentType` is
+// sent (0x23) and applied (0x1E); an unchanged one sends nothing.
+enum class TemperatureTypeChange {
+    Unchanged,   // nothing sent
+    NotSent,     // set temperature type failed
+    NotApplied,  // the logger took the type, apply settings failed
+    Applied,     // the logger took and applied the type
+};
+TemperatureTypeChange sendTemperatureTypeChange(Transactor& transactor, int currentType,
+                                                int newType);
+
+// The rest of "确　定" once the device part is done (nothing changes for an interval of 0, or a
+// type the logger did not take; a type sent but not applied stays in memory), as
+// applySystemSettings describes.
+SystemSettingsOutcome storeSystemSettings(ProgramSettings& settings, int intervalSeconds,
+                                          int temperatureType, TemperatureTypeChange change);
+
 // The system settings' "确　定" with the picker's interval in seconds and the chosen type (17 or
 // 170). An interval of 0 is refused. A type that differs from the stored one is sent (0x23),
 // stored, and applied (0x1E); an unchanged type sends nothing. Then the interval is stored and

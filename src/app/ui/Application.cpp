@@ -12,7 +12,7 @@
 #include "app/ui/ScreenshotRun.h"
 #include "device/TraceLog.h"
 #include "platform/InstanceLock.h"
-#include "settings/DeviceAccess.h"
+#include "session/ui/SessionAccess.h"
 #include "settings/ProgramSettings.h"
 
 namespace durarodi {
@@ -32,8 +32,9 @@ Application::Application(int& argc, char** argv)
 
 Application::~Application() {
     instanceLock_.reset();
+    // The session first: its jobs read the line settings.
+    destroySessionClient();
     destroySettings();
-    destroyDeviceAccess();
 }
 
 bool Application::parseArguments(StartOptions& out) const {
@@ -87,7 +88,7 @@ int Application::run() {
                          options.tracePath.toLocal8Bit().constData(), error.c_str());
             return kFileError;
         }
-        traceDeviceLink(*trace_);
+        traceSessionLink(*trace_);
     }
 
     DemoMode demo;

@@ -1,4 +1,4 @@
-// The automatic connect of start-up: finds and connects the logger on a thread of its own.
+// The automatic connect of start-up: finds and connects the logger as a device session job.
 #pragma once
 
 #include <atomic>
@@ -6,22 +6,22 @@
 #include <vector>
 
 #include "device/DeviceParameterBlock.h"
+#include "session/DeviceSession.h"
 
 namespace durarodi {
 
 class MainWindow;
+struct PortSearchResult;
 
-// Port not 0: one connect sequence on it. Port 0: each found port in list order becomes the
-// port and is tried; the first that answers stays and is written as "Com_Port"; when none
-// answers the port goes back to 0. No message either way.
+// Port not 0: one connect sequence on it. Port 0: each found port in list order is tried; the
+// first that answers becomes the port and is written as "Com_Port"; when none answers the port
+// stays 0. No message either way.
 //
-// Threading: the port number, found ports and parameter block to start from are taken on the UI
-// thread. The thread writes the settings' port number (every transaction reads its line
-// settings from there) and the configuration file; it fills its own copy of the parameter
-// block and hands each outcome to the UI thread with a queued call, which stores a block read
-// in full, sets the command bar's flags and shows the block in the property panel. The
-// destructor asks the thread to stop, aborts a transaction in flight and joins it, so no
-// outcome arrives after the main window is gone.
+// The port number and found ports are taken on the UI thread when it starts; the search runs on
+// the session's thread with a port of its own for each attempt, so the settings are only
+// changed on the UI thread, when the outcome arrives: the port, the configuration file, the
+// block read in full, the command bar's flags and the property panel. The destructor cancels the
+// job; an outcome that arrives after the main window has gone is dropped.
 class AutoConnect {
 public:
     explicit AutoConnect(MainWindow* mainWindow);
@@ -30,20 +30,16 @@ public:
     AutoConnect& operator=(const AutoConnect&) = delete;
 
     void start();
-    // True once the thread has handed over its last outcome.
+    // True once the outcome has been shown.
     bool finished() const { return finished_; }
 
 private:
-    void run(int configuredPort, const std::vector<int>& foundPorts,
-             const DeviceParameterBlock& startBlock);
-    // Queued to the UI thread: the outcome of one connect sequence; the block read is kept only
-    // when the sequence succeeded.
-    void report(bool connected, const DeviceParameterBlock* block, bool last);
+    void report(const PortSearchResult& result);
 
     MainWindow* main_;
-    std::thread thread_;
-    std::atomic<bool> stopRequested_{false};
-    std::atomic<bool> finished_{false};
+    DeviceSession::JobId job_ = 0;
+    bool started_ = false;
+    bool finished_ = false;
 };
 
 }  // namespace durarodi

@@ -14,7 +14,8 @@
 #include "config/ui/SystemSettingsDialog.h"
 #include "history/ui/HistoryWindow.h"
 #include "realtime/ui/RealTimeWindow.h"
-#include "settings/DeviceAccess.h"
+#include "session/ui/SessionAccess.h"
+#include "session/ui/SessionClient.h"
 #include "settings/ProgramSettings.h"
 #include "widgets/ControlIds.h"
 #include "widgets/MessageBox.h"
@@ -135,10 +136,13 @@ void CommandDispatcher::openSystemSettings() {
 
 // The clock calibration dialog: on OK, apply settings is sent and its outcome reported.
 void CommandDispatcher::openClockCalibration() {
-    ClockDialog dialog(deviceTransactor(), main_);
+    SessionClient& session = sessionClient();
+    ClockDialog dialog(session, main_);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    showMessage(main_, QString::fromUtf8(applyClockCalibration(deviceTransactor())));
+    const char* outcome = session.await<const char*>(
+        [](JobContext& job) { return applyClockCalibration(job.transactor()); });
+    showMessage(main_, QString::fromUtf8(outcome));
 }
 
 // The history window saves its record set as text, CSV or record file.

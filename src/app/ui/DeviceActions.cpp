@@ -12,7 +12,9 @@
 #include "config/ui/PropertyPanel.h"
 #include "history/ui/HistoryWindow.h"
 #include "realtime/ui/RealTimeWindow.h"
-#include "settings/DeviceAccess.h"
+#include "session/DeviceJobs.h"
+#include "session/ui/SessionAccess.h"
+#include "session/ui/SessionClient.h"
 #include "settings/ProgramSettings.h"
 #include "widgets/ControlIds.h"
 #include "widgets/MessageBox.h"
@@ -21,7 +23,7 @@ namespace durarodi {
 
 DeviceActions::DeviceActions(MainWindow* mainWindow) : main_(mainWindow) {
     wizardRunner_ = [](QWidget* parent) {
-        ConfigWizard wizard(settings().deviceParams, deviceTransactor(), settings().temperatureType,
+        ConfigWizard wizard(settings().deviceParams, sessionClient(), settings().temperatureType,
                             parent);
         return wizard.exec() == QDialog::Accepted;
     };
@@ -62,9 +64,17 @@ void DeviceActions::applyConnectResult(bool connected) {
 }
 
 void DeviceActions::connectWithMessage() {
-    const bool ok = connectSequence(deviceTransactor(), settings().deviceParams);
-    applyConnectResult(ok);
-    if (!ok)
+    sessionClient().submit<ConnectResult>(main_, connectJob, [this](const ConnectResult& result) {
+        showConnectResult(result);
+    });
+}
+
+// The connect sequence's outcome as the connect and start-record actions show it.
+void DeviceActions::showConnectResult(const ConnectResult& result) {
+    // The session keeps what the sequence read, as far as it got; the windows show its copy.
+    settings().deviceParams = result.block;
+    applyConnectResult(result.connected);
+    if (!result.connected)
         showMessage(main_, QStringLiteral("设备联机失败，请检查通信情况"));
 }
 
@@ -73,14 +83,17 @@ void DeviceActions::connectDevice() {
 }
 
 void DeviceActions::stopRecording() {
-    if (!durarodi::stopRecording(deviceTransactor())) {
-        showMessage(main_, QStringLiteral("设备停止记录失败"));
-        return;
-    }
-    main_->titleBar()->showRecordingPair(false);
-    settings().deviceParams.workState = 0;
-    main_->propertyPanel()->refreshWorkState();
-    showMessage(main_, QStringLiteral("设备停止记录成功"));
+    sessionClient().submit<StopRecordingResult>(
+        main_, stopRecordingJob, [this](const StopRecordingResult& result) {
+            if (!result.stopped) {
+                showMessage(main_, QStringLiteral("设备停止记录失败"));
+                return;
+            }
+            main_->titleBar()->showRecordingPair(false);
+            settings().deviceParams.workState = 0;
+            main_->propertyPanel()->refreshWorkState();
+            showMessage(main_, QStringLiteral("设备停止记录成功"));
+        });
 }
 
 bool DeviceActions::runParameterWizard() {
@@ -93,11 +106,15 @@ void DeviceActions::startRecording() {
         return;
     if (!runParameterWizard())
         return;
-    // A failed apply is told, and the action goes on: the logger is asked again right after.
-    if (!applySettings(deviceTransactor()))
-        showMessage(main_, QString::fromUtf8(kApplySettingsFailed));
-    main_->titleBar()->showRecordingPair(true);
-    connectWithMessage();
+    // A failed apply is told, and the action goes on: the logger is asked again right after
+    // (in the same job, so nothing comes between them on the line).
+    sessionClient().submit<StartRecordingResult>(
+        main_, startRecordingJob, [this](const StartRecordingResult& result) {
+            if (!result.applied)
+                showMessage(main_, QString::fromUtf8(kApplySettingsFailed));
+            main_->titleBar()->showRecordingPair(true);
+            showConnectResult(result.connect);
+        });
 }
 
 void DeviceActions::downloadHistory() {
@@ -146,7 +163,7 @@ void DeviceActions::stopRealTime() {
 }
 
 void DeviceActions::openAlarmSms() {
-    AlarmSmsDialog dialog(deviceTransactor(), main_);
+    AlarmSmsDialog dialog(sessionClient(), main_);
     dialog.exec();
 }
 

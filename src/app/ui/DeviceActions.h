@@ -9,10 +9,11 @@ class QWidget;
 namespace durarodi {
 
 class MainWindow;
+struct ConnectResult;
 
-// Every action runs on the UI thread; a device action blocks it for the length of its
-// transactions (up to about 1.5 s per command the logger does not answer). Failures are told in
-// message boxes with the action's own text.
+// Every action starts on the UI thread; a device action runs its transactions as a job of the
+// device session and shows the outcome when the job's result comes back, so the window keeps
+// painting meanwhile. Failures are told in message boxes with the action's own text.
 class DeviceActions {
 public:
     // Runs the parameter configuration wizard; true when it finished with OK.
@@ -53,6 +54,7 @@ private:
     // The connect sequence with its failure message, as the connect and start-record actions
     // run it.
     void connectWithMessage();
+    void showConnectResult(const ConnectResult& result);
     // The history window takes the data windows' place from the real-time window.
     void showHistoryWindow();
 

@@ -28,6 +28,8 @@
 #include "widgets/MessageBox.h"
 #include "widgets/PanelTheme.h"
 #include "widgets/ProgramIcon.h"
+#include "session/ui/SessionAccess.h"
+#include "session/ui/SessionClient.h"
 
 namespace durarodi {
 
@@ -39,6 +41,13 @@ MainWindow::MainWindow(QWidget* parent)
     dispatcher_ = std::make_unique<CommandDispatcher>(this);
     actions_ = std::make_unique<DeviceActions>(this);
     autoConnect_ = std::make_unique<AutoConnect>(this);
+    // The busy cursor while a device action runs on the session; the window keeps painting.
+    connect(&sessionClient(), &SessionClient::busyChanged, this, [this](bool busy) {
+        if (busy)
+            setCursor(Qt::BusyCursor);
+        else
+            unsetCursor();
+    });
 }
 
 MainWindow::~MainWindow() {

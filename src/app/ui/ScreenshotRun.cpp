@@ -20,7 +20,8 @@
 #include "config/ui/ConfigScreenshots.h"
 #include "config/ui/DeviceInfoDialog.h"
 #include "config/ui/PropertyPanel.h"
-#include "settings/DeviceAccess.h"
+#include "config/ui/ConfigScreenshots.h"
+#include "session/ui/SessionAccess.h"
 #include "skin/ui/SkinnedButton.h"
 #include "views/ui/UserChoices.h"
 #include "widgets/ControlIds.h"
@@ -119,7 +120,7 @@ void ScreenshotRun::shootRest() {
     shootRealTimeAndSettings(
         main_, [this](const QPixmap& picture, const QString& name) { return save(picture, name); });
     shootConfigDialogs(
-        main_, deviceTransactor(),
+        main_, sessionClient(),
         [this](const QPixmap& picture, const QString& name) { return save(picture, name); });
     shootStandardDialogs();
 

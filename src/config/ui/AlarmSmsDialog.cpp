@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "widgets/MessageBox.h"
+#include "session/ui/SessionClient.h"
 
 namespace durarodi {
 
@@ -23,8 +24,8 @@ QString qtText(std::string_view utf8) {
 
 }  // namespace
 
-AlarmSmsDialog::AlarmSmsDialog(Transactor& transactor, QWidget* parent)
-    : QDialog(parent), transactor_(transactor) {
+AlarmSmsDialog::AlarmSmsDialog(SessionClient& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName("AlarmSmsDialog");
     setWindowTitle(QStringLiteral("报警号码配置"));
 
@@ -81,7 +82,8 @@ AlarmSmsDialog::AlarmSmsDialog(Transactor& transactor, QWidget* parent)
 }
 
 void AlarmSmsDialog::readFromLogger() {
-    const SmsReadResult read = readAlarmSmsSettings(transactor_);
+    const SmsReadResult read = session_.await<SmsReadResult>(
+        [](JobContext& job) { return readAlarmSmsSettings(job.transactor()); });
     if (read.numbersRead) {
         for (size_t i = 0; i < kSmsNumberSlots; ++i)
             numbers_[i]->setText(QString::fromStdString(read.numbers[i]));
@@ -104,7 +106,10 @@ void AlarmSmsDialog::configureLogger() {
         showMessage(this, QString::fromStdString(check.message));
         return;
     }
-    const SmsConfigureResult result = configureAlarmSms(transactor_, entries, check.minutes);
+    const SmsConfigureResult result =
+        session_.await<SmsConfigureResult>([entries, minutes = check.minutes](JobContext& job) {
+            return configureAlarmSms(job.transactor(), entries, minutes);
+        });
     showMessage(this, qtText(smsConfigureMessage(result.numbersWritten, result.intervalWritten)));
     if (result.numbersWritten && result.intervalWritten)
         accept();

@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace durarodi {
 
-class Transactor;
+class SessionClient;
 
 // Opens with empty numbers and 10 minutes and reads nothing by itself. "读取" fills the boxes
 // from the logger; "配置" checks the entries and writes them; a full success shows "配置成功"
@@ -22,7 +22,7 @@ class Transactor;
 class AlarmSmsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit AlarmSmsDialog(Transactor& transactor, QWidget* parent = nullptr);
+    explicit AlarmSmsDialog(SessionClient& session, QWidget* parent = nullptr);
 
     QLineEdit* numberBox(int box) const { return numbers_[static_cast<size_t>(box - 1)]; }
     QCheckBox* intervalBox() const { return interval_; }
@@ -35,7 +35,7 @@ public slots:
     void configureLogger();
 
 private:
-    Transactor& transactor_;
+    SessionClient& session_;
     std::array<QLineEdit*, kSmsNumberSlots> numbers_;
     QCheckBox* interval_;
     QLineEdit* minutes_;

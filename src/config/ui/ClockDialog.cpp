@@ -11,11 +11,12 @@
 #include "config/ClockCalibration.h"
 #include "platform/LocalTime.h"
 #include "widgets/MessageBox.h"
+#include "session/ui/SessionClient.h"
 
 namespace durarodi {
 
-ClockDialog::ClockDialog(Transactor& transactor, QWidget* parent)
-    : QDialog(parent), transactor_(transactor) {
+ClockDialog::ClockDialog(SessionClient& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName("ClockDialog");
     setWindowTitle(QStringLiteral("时钟校准"));
 
@@ -62,7 +63,9 @@ void ClockDialog::showTime() {
 }
 
 void ClockDialog::calibrate() {
-    if (calibrateClock(transactor_, loggerTimeNow())) {
+    // The PC's time is read when the command goes out, as the dialog shows it ticking.
+    if (session_.await<bool>(
+            [](JobContext& job) { return calibrateClock(job.transactor(), loggerTimeNow()); })) {
         accept();
         return;
     }

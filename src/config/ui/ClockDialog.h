@@ -9,7 +9,7 @@ class QTimer;
 
 namespace durarodi {
 
-class Transactor;
+class SessionClient;
 
 // Shows the PC's local time, refreshed every second while open. "校准" sends set clock with the
 // PC's time at that moment: OK closes the dialog (the caller then applies the settings), a
@@ -19,7 +19,7 @@ class ClockDialog : public QDialog {
 public:
     static constexpr int kTickMs = 1000;
 
-    explicit ClockDialog(Transactor& transactor, QWidget* parent = nullptr);
+    explicit ClockDialog(SessionClient& session, QWidget* parent = nullptr);
 
     QLabel* timeText() const { return time_; }
     QPushButton* calibrateButton() const { return calibrate_; }
@@ -30,7 +30,7 @@ public slots:
     void calibrate();
 
 private:
-    Transactor& transactor_;
+    SessionClient& session_;
     QLabel* time_;
     QPushButton* calibrate_;
     QTimer* timer_;

@@ -29,8 +29,8 @@ QPixmap shown(QWidget& dialog) {
 
 }  // namespace
 
-void shootConfigDialogs(QWidget* parent, Transactor& transactor, const SavePicture& save) {
-    ConfigWizard wizard(settings().deviceParams, transactor, settings().temperatureType, parent);
+void shootConfigDialogs(QWidget* parent, SessionClient& session, const SavePicture& save) {
+    ConfigWizard wizard(settings().deviceParams, session, settings().temperatureType, parent);
     save(shown(wizard), "wizard-page1.png");
     wizard.goNext();
     save(shown(wizard), "wizard-page2.png");
@@ -69,11 +69,11 @@ void shootConfigDialogs(QWidget* parent, Transactor& transactor, const SavePictu
     failure.hide();
     wizard.hide();
 
-    ClockDialog clock(transactor, parent);
+    ClockDialog clock(session, parent);
     save(shown(clock), "clock.png");
     clock.hide();
 
-    AlarmSmsDialog sms(transactor, parent);
+    AlarmSmsDialog sms(session, parent);
     {
         MessageCapture quiet;
         sms.readButton()->click();

@@ -10,7 +10,7 @@ class QWidget;
 
 namespace durarodi {
 
-class Transactor;
+class SessionClient;
 
 using SavePicture = std::function<bool(const QPixmap& picture, const QString& name)>;
 
@@ -18,6 +18,6 @@ using SavePicture = std::function<bool(const QPixmap& picture, const QString& na
 // wizard-page3-count.png, wizard-page4.png, wizard-running.png, wizard-failure.png,
 // clock.png and sms-read.png through `save`. The wizard really runs its write sequence on the
 // connected logger, so this belongs at the end of a run against the demo logger.
-void shootConfigDialogs(QWidget* parent, Transactor& transactor, const SavePicture& save);
+void shootConfigDialogs(QWidget* parent, SessionClient& session, const SavePicture& save);
 
 }  // namespace durarodi

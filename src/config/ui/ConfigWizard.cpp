@@ -17,6 +17,8 @@
 #include "config/ui/WizardRecordingPage.h"
 #include "platform/LocalTime.h"
 #include "widgets/MessageBox.h"
+#include "session/DeviceJobs.h"
+#include "session/ui/SessionClient.h"
 
 namespace durarodi {
 
@@ -28,11 +30,11 @@ const char* const kAnimationTexts[] = {"参数配置中.", "参数配置中..", 
 
 }  // namespace
 
-ConfigWizard::ConfigWizard(const DeviceParameterBlock& source, Transactor& transactor,
-                           int temperatureType, QWidget* parent)
+ConfigWizard::ConfigWizard(const DeviceParameterBlock& source, SessionClient& session,
+                             int temperatureType, QWidget* parent)
     : QDialog(parent),
       configCopy(source),
-      transactor_(transactor),
+      session_(session),
       temperatureType_(temperatureType) {
     setObjectName("ConfigWizard");
     setWindowTitle(QStringLiteral("参数配置向导"));
@@ -88,8 +90,8 @@ ConfigWizard::ConfigWizard(const DeviceParameterBlock& source, Transactor& trans
 }
 
 ConfigWizard::~ConfigWizard() {
-    if (worker_.joinable())
-        worker_.join();
+    if (configRunning_.load() != 0)
+        session_.cancel(job_);
 }
 
 void ConfigWizard::showPage(int page) {
@@ -123,19 +125,20 @@ void ConfigWizard::finish() {
         showMessage(this, QString::fromStdString(check.message));
         return;
     }
-    if (worker_.joinable())
-        worker_.join();
     configResult_ = ConfigResult::Ok;
     configRunning_ = 1;
     animationPhase_ = 2;
     status_->setText(QString::fromUtf8(kAnimationTexts[0]));
     animation_->start();
-    worker_ = std::thread([this] {
-        ConfigWriteSequence sequence(transactor_, temperatureType_);
-        const int result = sequence.run(configCopy, plan_);
-        QMetaObject::invokeMethod(
-            this, [this, result] { onWorkerDone(result); }, Qt::QueuedConnection);
-    });
+    job_ = session_.submit<WizardWriteResult>(
+        this,
+        [copy = configCopy, plan = plan_, type = temperatureType_](JobContext& job) {
+            return wizardWriteJob(job, copy, plan, type);
+        },
+        [this](const WizardWriteResult& result) {
+            configCopy = result.copy;
+            onWorkerDone(result.code);
+        });
 }
 
 void ConfigWizard::animate() {
@@ -144,8 +147,6 @@ void ConfigWizard::animate() {
 }
 
 void ConfigWizard::onWorkerDone(int result) {
-    if (worker_.joinable())
-        worker_.join();
     animation_->stop();
     status_->clear();
     configResult_ = result;

@@ -1,9 +1,9 @@
-// The parameter configuration wizard: four pages, the checks, and the write sequence on a worker.
+// The parameter configuration wizard: four pages, the checks, and the job of its write steps.
 #pragma once
 
 #include <QDialog>
 #include <atomic>
-#include <thread>
+#include <cstdint>
 
 #include "config/WizardRules.h"
 #include "device/DeviceParameterBlock.h"
@@ -19,22 +19,23 @@ class WizardBasicPage;
 class WizardMonitoringPage;
 class WizardRecordingPage;
 class WizardAlarmPage;
-class Transactor;
+class SessionClient;
 
 // Edits `configCopy`, a copy of the block given on opening (never written back). "完  成" on
-// page 4 runs the checks; when they pass, the six write steps run on a worker thread while a
-// 500 ms timer animates "参数配置中." in the status line. The worker's end is handled on the UI
-// thread: result 0 closes the dialog with OK, any other result shows its message and leaves the
-// wizard on page 4 for another try. Cancel and closing are refused while the worker runs.
-// The dialog lives on the UI thread; the worker touches only configCopy and the transactor.
+// page 4 runs the checks; when they pass, the six write steps run as a device session job on a
+// copy of configCopy while a 500 ms timer animates "参数配置中." in the status line. The job's
+// result is handled on the UI thread: configCopy takes the copy as the steps left it; result 0
+// closes the dialog with OK, any other result shows its message and leaves the wizard on page 4
+// for another try. Cancel and closing are refused while the job runs. A wizard destroyed while
+// its job runs cancels it; the result is then dropped.
 class ConfigWizard : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kAnimationMs = 500;
     static constexpr const char* kBusyMessage = "正在配置属性，请稍候……";
 
-    ConfigWizard(const DeviceParameterBlock& source, Transactor& transactor, int temperatureType,
-                 QWidget* parent = nullptr);
+    ConfigWizard(const DeviceParameterBlock& source, SessionClient& session, int temperatureType,
+                  QWidget* parent = nullptr);
     ~ConfigWizard() override;
 
     DeviceParameterBlock configCopy;
@@ -57,17 +58,18 @@ public slots:
     void goPrevious();
     // "下一步" on pages 1 to 3, finish on page 4.
     void goNext();
-    // Cancel, Escape and the window's close box; refused while the worker runs.
+    // Cancel, Escape and the window's close box; refused while the job runs.
     void reject() override;
 
 private:
     void showPage(int page);
     void finish();
     void animate();
-    // The worker's end, on the UI thread.
+    // The job's end, on the UI thread.
     void onWorkerDone(int result);
 
-    Transactor& transactor_;
+    SessionClient& session_;
+    uint64_t job_ = 0;
     int temperatureType_;
     WizardBasicPage* step1_;
     WizardMonitoringPage* step2_;
@@ -84,7 +86,6 @@ private:
     int configResult_ = 0;
     int animationPhase_ = 1;
     WizardPlan plan_;
-    std::thread worker_;
 };
 
 }  // namespace durarodi

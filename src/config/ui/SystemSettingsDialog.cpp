@@ -13,7 +13,8 @@
 
 #include "config/SettingsRules.h"
 #include "device/DeviceParameterBlock.h"
-#include "settings/DeviceAccess.h"
+#include "session/ui/SessionAccess.h"
+#include "session/ui/SessionClient.h"
 #include "settings/ProgramSettings.h"
 #include "widgets/BusyWait.h"
 #include "widgets/MessageBox.h"
@@ -83,12 +84,17 @@ void SystemSettingsDialog::confirm() {
     const int interval = t.hour() * 3600 + t.minute() * 60 + t.second();
     const int type = types_->currentIndex() == kCelsiusEntry ? TemperatureType::Celsius
                                                              : TemperatureType::Fahrenheit;
-    Transactor& link = transactor_ ? *transactor_ : deviceTransactor();
-    SystemSettingsOutcome outcome{SystemSettingsResult::IntervalZero, {}};
-    if (interval == 0)
-        outcome = applySystemSettings(link, settings(), interval, type);
-    else
-        BusyWait::run([&] { outcome = applySystemSettings(link, settings(), interval, type); });
+    // Only a changed type goes to the logger, and never with a zero interval.
+    ProgramSettings& s = settings();
+    TemperatureTypeChange change = TemperatureTypeChange::Unchanged;
+    if (interval != 0 && type != s.temperatureType) {
+        SessionClient& session = session_ ? *session_ : sessionClient();
+        change = session.await<TemperatureTypeChange>([current = s.temperatureType,
+                                                       type](JobContext& job) {
+            return sendTemperatureTypeChange(job.transactor(), current, type);
+        });
+    }
+    const SystemSettingsOutcome outcome = storeSystemSettings(s, interval, type, change);
 
     const std::string_view message = systemSettingsMessage(outcome.result);
     if (!message.empty())

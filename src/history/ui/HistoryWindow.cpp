@@ -1,6 +1,7 @@
 // The history window: state, worker, download start and end, open, save, query and the views.
 #include "history/ui/HistoryWindow.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QHeaderView>
 #include <QLinearGradient>
@@ -21,7 +22,8 @@
 #include "history/ui/DownloadProgressDialog.h"
 #include "history/ui/PdfReportRenderer.h"
 #include "platform/LocalTime.h"
-#include "settings/DeviceAccess.h"
+#include "session/ui/SessionAccess.h"
+#include "session/ui/SessionClient.h"
 #include "settings/ProgramSettings.h"
 #include "views/ChartLayout.h"
 #include "views/MinMaxIndex.h"
@@ -52,12 +54,6 @@ void post(QObject* receiver, F call) {
     QMetaObject::invokeMethod(receiver, std::move(call), Qt::QueuedConnection);
 }
 
-// A sent message: the worker waits until the call has run on the receiver's thread.
-template <typename F>
-void send(QObject* receiver, F call) {
-    QMetaObject::invokeMethod(receiver, std::move(call), Qt::BlockingQueuedConnection);
-}
-
 QRect toQRect(const CanvasRect& r) {
     return QRect(r.left, r.top, std::max(r.width, 0), std::max(r.height, 0));
 }
@@ -66,7 +62,8 @@ QRect toQRect(const CanvasRect& r) {
 
 std::atomic<int> HistoryWindow::downloadMessagesAllowed{1};
 
-// What the download worker reports, turned into messages to the UI thread.
+// What the download job reports on the session's thread, turned into calls on the UI thread.
+// A block's progress is shown before the next block is asked for.
 class HistoryWindow::WorkerReports : public DownloadObserver {
 public:
     explicit WorkerReports(HistoryWindow* window) : window_(window) {}
@@ -79,7 +76,7 @@ public:
         });
     }
     void blockDone(int done) override {
-        send(window_, [w = window_, done] {
+        window_->session().callOnUi([w = window_, done] {
             if (DownloadProgressDialog* p = w->progressDialog())
                 p->blockDone(done);
         });
@@ -92,7 +89,8 @@ private:
     HistoryWindow* window_;
 };
 
-HistoryWindow::HistoryWindow(QWidget* parent) : QWidget(parent) {
+HistoryWindow::HistoryWindow(QWidget* parent)
+    : QWidget(parent), reports_(std::make_unique<WorkerReports>(this)) {
     setObjectName(QStringLiteral("HistoryWindow"));
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -168,69 +166,70 @@ int HistoryWindow::currentPage() const {
 
 // ---- worker -------------------------------------------------------------------------------
 
+// A download (listPending 0) shows the progress dialog and runs the download as a device
+// session job; its result has the UI thread run the end-of-download steps and then, for a
+// download that succeeded, fill the data list. A file open or a query (listPending 1) only fills
+// the data list, a moment later on the UI thread.
 void HistoryWindow::startWorker() {
-    if (workerThread_.joinable())
+    if (workerBusy())
         stopWorker();
     chart()->clearPicture();
     flags_.downloadRunning.store(1);
     workerFinished_.store(false);
-    const ProgramSettings& s = settings();
-    workerThread_ =
-        std::thread(&HistoryWindow::workerMain, this, s.historyParams, s.downloadFirstWaitMs);
-}
-
-void HistoryWindow::stopWorker() {
-    flags_.downloadRunning.store(0);
-    if (!workerThread_.joinable())
+    if (listPending_.load() != 0) {
+        downloadJob_ = 0;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                fillDataList();
+                workerFinished_.store(true);
+            },
+            Qt::QueuedConnection);
         return;
-    // A download's transaction in flight is aborted as well, so closing the window or opening a
-    // file never sits out a long first wait; again every 50 ms while the worker downloads, since
-    // a transaction that starts meanwhile raises the transfer flag again.
-    QTimer aborter;
-    const auto abortDownload = [this] {
-        if (downloading_.load())
-            deviceTransactor().abort();
-    };
-    connect(&aborter, &QTimer::timeout, this, abortDownload);
-    abortDownload();
-    aborter.start(50);
-    waitProcessingEvents(workerFinished_);
-    // A wait nested in this one (an event handled meanwhile) may have joined it already.
-    if (workerThread_.joinable())
-        workerThread_.join();
+    }
+    dataReady_.store(0);
+    if (DownloadProgressDialog* p = progressDialog()) {
+        p->stopTimer();
+        p->setHistoryWindow(this);
+        if (p->isHidden())
+            p->showCentred(window());
+        p->setBlockTotal(0);
+    }
+    const ProgramSettings& s = settings();
+    downloadJob_ = session().submit<DownloadOutcome>(
+        this,
+        [this, params = s.historyParams, firstWaitMs = s.downloadFirstWaitMs](JobContext& job) {
+            return downloadJob(job, store_, flags_, *reports_, params, firstWaitMs);
+        },
+        [this](const DownloadOutcome& outcome) { onDownloadEnded(outcome); });
 }
 
-// The worker thread. A download (listPending 0) shows the progress dialog, downloads, and has
-// the UI thread run the end-of-download steps; then, when listPending is 1 (a download that
-// succeeded, a file open, a query), the data list is filled.
-void HistoryWindow::workerMain(DeviceParameterBlock params, int firstWaitMs) {
-    if (listPending_.load() == 0) {
-        dataReady_.store(0);
-        send(this, [this] {
-            DownloadProgressDialog* p = progressDialog();
-            if (!p)
-                return;
-            p->stopTimer();
-            p->setHistoryWindow(this);
-            if (p->isHidden())
-                p->showCentred(window());
-            p->setBlockTotal(0);
-        });
-        WorkerReports reports(this);
-        HistoryDownload download(deviceTransactor(), store_, flags_, reports);
-        downloading_.store(true);
-        const DownloadResult result = download.downloadHistory(params, firstWaitMs);
-        downloading_.store(false);
-        blockCount_.store(download.blockCount());
-        if (result == DownloadResult::Succeeded)
-            listPending_.store(1);
-        post(this, [this] { emit downloadEnded(); });
-        send(this, [this] { finishDownload(); });
-    }
+// The download job's result, on the UI thread.
+void HistoryWindow::onDownloadEnded(const DownloadOutcome& outcome) {
+    downloadJob_ = 0;
+    blockCount_.store(outcome.blockCount);
+    if (outcome.result == DownloadResult::Succeeded)
+        listPending_.store(1);
+    emit downloadEnded();
+    finishDownload();
     if (listPending_.load() == 1)
-        send(this, [this] { fillDataList(); });
+        fillDataList();
     workerFinished_.store(true);
-    wakeUiThread();
+}
+
+// A download's transaction in flight is cancelled as well, so closing the window or opening a
+// file never sits out a long first wait; the wait is the UI thread's own event loop.
+void HistoryWindow::stopWorker() {
+    if (downloadJob_ != 0)
+        stopDownload(session().session(), downloadJob_, flags_);
+    flags_.downloadRunning.store(0);
+    QEventLoop loop;
+    while (!workerFinished_.load())
+        loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+SessionClient& HistoryWindow::session() const {
+    return session_ ? *session_ : sessionClient();
 }
 
 // The end of a download, in this order: statistics columns and time labels, summary (which
@@ -274,7 +273,7 @@ void HistoryWindow::downloadFailed() {
 }
 
 void HistoryWindow::cancelDownload() {
-    requestCancel(flags_, deviceTransactor());
+    durarodi::cancelDownload(session().session(), downloadJob_, flags_);
 }
 
 // ---- download start, file open and save -----------------------------------------------------

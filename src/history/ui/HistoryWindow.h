@@ -4,12 +4,14 @@
 
 #include <QWidget>
 #include <atomic>
-#include <thread>
+#include <memory>
 
 #include "device/DeviceParameterBlock.h"
 #include "history/ChannelTexts.h"
 #include "history/HistoryDownload.h"
 #include "history/HistoryStore.h"
+#include "session/DeviceSession.h"
+#include "session/DownloadJob.h"
 
 class QTabBar;
 class QTableView;
@@ -22,12 +24,14 @@ class DownloadProgressDialog;
 class DataListModel;
 class HistoryChartWidget;
 class SummaryTableWidget;
+class SessionClient;
 
-// Threads: everything here runs on the UI thread except workerMain, which runs on the worker
-// thread (at most one at a time, started and joined only by the UI thread). The worker touches
-// widgets only through queued calls: posted ones for the block total and a failure, blocking
-// ones for each block's progress (so the progress dialog is current before the next block) and
-// for the end-of-download steps. stopWorker and the long file work wait while the UI thread keeps
+// Threads: everything here runs on the UI thread except the download job, which runs on the
+// device session's thread (at most one at a time, started and stopped only by the UI thread).
+// The job touches the store under its lock and widgets only through queued calls: posted ones
+// for the block total and a failure, and for each block's progress one the job waits for (so
+// the progress dialog is current before the next block). Its result runs the end-of-download
+// steps on the UI thread. stopWorker and the long file work wait while the UI thread keeps
 // processing events, so those calls are still delivered.
 //
 // Reading and writing record files and exports runs on a thread of its own while the window waits
@@ -44,8 +48,8 @@ public:
     explicit HistoryWindow(QWidget* parent = nullptr);
     ~HistoryWindow() override;  // stops the worker and frees the record set
 
-    // Asks the worker to stop (downloadRunning = 0), aborts its transaction in flight, and waits
-    // for it while still processing events. A download stopped this way reports "数据下载失败"
+    // Asks the download to stop (downloadRunning = 0), cancels its transaction in flight, and
+    // waits for its result while still processing events. A download stopped this way reports "数据下载失败"
     // (unless the program is closing).
     void stopWorker();
     // The download start (historyParams has been filled by the caller): listPending and
@@ -85,7 +89,9 @@ public:
     int dataReady() const { return dataReady_.load(); }
     int blockCount() const { return blockCount_.load(); }
     // A worker thread exists and has not finished its work yet.
-    bool workerBusy() const { return workerThread_.joinable() && !workerFinished_.load(); }
+    bool workerBusy() const { return !workerFinished_.load(); }
+    // The session the download goes to (the program's own unless a test sets another).
+    void setSession(SessionClient* session) { session_ = session; }
 
     // Controls.
     ChartPanel* chartPanel() const { return panel_; }
@@ -122,7 +128,8 @@ private:
     class WorkerReports;
 
     void startWorker();
-    void workerMain(DeviceParameterBlock params, int firstWaitMs);
+    void onDownloadEnded(const DownloadOutcome& outcome);
+    SessionClient& session() const;
     void finishDownload();
     void fillDataList();
 
@@ -147,9 +154,10 @@ private:
     std::atomic<int> listPending_{0};
     std::atomic<int> dataReady_{0};
     std::atomic<int> blockCount_{0};
-    std::thread workerThread_;
     std::atomic<bool> workerFinished_{true};
-    std::atomic<bool> downloading_{false};  // the worker is inside downloadHistory
+    DeviceSession::JobId downloadJob_ = 0;  // the download job while it runs
+    SessionClient* session_ = nullptr;      // the program's own unless a test sets another
+    std::unique_ptr<WorkerReports> reports_;
 
     DownloadProgressDialog* progress_ = nullptr;
     SummaryTableWidget* summary_ = nullptr;

@@ -1,4 +1,4 @@
-// The real-time window: start and stop, the reading worker, storing, table, labels and pointer.
+// The real-time window: start and stop, the reading jobs, storing, table, labels and pointer.
 #include "realtime/ui/RealTimeWindow.h"
 
 #include <QLabel>
@@ -12,7 +12,8 @@
 #include "realtime/ui/CurveSettingsDialog.h"
 #include "realtime/ui/RealChannelTable.h"
 #include "realtime/ui/RealTimeChartWidget.h"
-#include "settings/DeviceAccess.h"
+#include "session/ui/SessionAccess.h"
+#include "session/ui/SessionClient.h"
 #include "settings/ProgramSettings.h"
 #include "views/ui/ColourValue.h"
 #include "views/ui/QtCanvas.h"
@@ -60,17 +61,11 @@ RealTimeWindow::~RealTimeWindow() {
     timer_->stop();
     ++generation_;
     if (inFlight_)
-        transactor().abort();
-    joinWorker();
+        session().cancel(readingJob_);
 }
 
-Transactor& RealTimeWindow::transactor() {
-    return transactor_ ? *transactor_ : deviceTransactor();
-}
-
-void RealTimeWindow::joinWorker() {
-    if (worker_.joinable())
-        worker_.join();
+SessionClient& RealTimeWindow::session() {
+    return session_ ? *session_ : sessionClient();
 }
 
 QLabel* RealTimeWindow::timeLabel(int id) const {
@@ -103,7 +98,7 @@ void RealTimeWindow::startRealTime() {
     timer_->stop();
     ++generation_;
     if (inFlight_)
-        transactor().abort();  // a reading of the run before: it is dropped anyway
+        session().cancel(readingJob_);  // a reading of the run before: it is dropped anyway
     {
         std::lock_guard guard(ring_.realTimeLock);
         ring_.clear();
@@ -143,36 +138,38 @@ void RealTimeWindow::stopRealTime() {
     readingWanted_ = false;
     ++generation_;
     if (inFlight_)
-        transactor().abort();
+        session().cancel(readingJob_);
 }
 
 bool RealTimeWindow::takeReading() {
     if (inFlight_)
         return false;
-    joinWorker();
     int channels = 0;
     {
         std::lock_guard guard(ring_.realTimeLock);
         channels = static_cast<int>(ring_.channels.size());
     }
-    Transactor* link = &transactor();
     const unsigned generation = generation_.load();
     inFlight_ = true;
-    worker_ = std::thread([this, link, channels, generation] {
-        RealTimeReading reading;
-        reading.time = currentTime();
-        if (generation_.load() == generation)
-            reading = readRealTimeValues(*link, channels, reading.time);
-        QMetaObject::invokeMethod(
-            this, [this, reading, generation] { onReadingTaken(reading, generation); },
-            Qt::QueuedConnection);
-    });
+    // A reading is not shown as a device action: the busy cursor would blink with every tick.
+    readingJob_ = session().submit<RealTimeReading>(
+        this,
+        [channels](JobContext& job) {
+            RealTimeReading reading;
+            reading.time = currentTime();
+            if (!job.cancelled())
+                reading = readRealTimeValues(job.transactor(), channels, reading.time);
+            return reading;
+        },
+        [this, generation](const RealTimeReading& reading) {
+            onReadingTaken(reading, generation);
+        },
+        SessionClient::Busy::Quiet);
     return true;
 }
 
 void RealTimeWindow::onReadingTaken(const RealTimeReading& reading, unsigned generation) {
     inFlight_ = false;
-    joinWorker();
     if (generation != generation_.load()) {
         if (polling_ && readingWanted_) {
             readingWanted_ = false;

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <array>
 #include <atomic>
-#include <thread>
+#include <cstdint>
 
 #include "realtime/RealTimeRing.h"
 
@@ -16,14 +16,14 @@ namespace durarodi {
 
 class RealChannelTable;
 class RealTimeChartWidget;
-class Transactor;
+class SessionClient;
 
 // Threads: the reading timer, storing, drawing and every control run on the UI thread. Each
-// reading's transaction runs on a worker thread of its own (at most one at a time, started and
-// joined only by the UI thread), which hands the reading back with a queued call; the UI thread
-// then stores and draws it. A tick that comes while a reading is still running is skipped, never
-// queued. Stopping clears the port's transfer flag, so a running reading ends at its next poll;
-// its result is dropped. realTimeLock guards the ring while storing, drawing and changing
+// reading's transaction runs as a device session job (at most one at a time, started only by
+// the UI thread), whose reading comes back as a queued call; the UI thread then stores and draws
+// it. A tick that comes while a reading is still running is skipped, never queued. Stopping
+// cancels the running reading, which ends at once; its result is dropped, and so is one that
+// arrives after the window has gone. realTimeLock guards the ring while storing, drawing and changing
 // options and colours.
 class RealTimeWindow : public QWidget {
     Q_OBJECT
@@ -44,7 +44,7 @@ public:
     void startRealTime();
     // Stops the reading timer; readings and display stay as they are.
     void stopRealTime();
-    // A timer tick: starts a reading on the worker; false (the tick skipped) while one runs.
+    // A timer tick: starts a reading job; false (the tick skipped) while one runs.
     bool takeReading();
     // UI thread: a reading taken. A successful one copies its record count into deviceParams
     // and emits recordCountChanged; then it is stored, shown and drawn.
@@ -54,8 +54,8 @@ public:
     // The real-time curve settings dialog; on OK its values are taken under realTimeLock.
     void openCurveSettings();
 
-    // The transactor the readings use (the program's shared one unless a test sets another).
-    void setTransactor(Transactor* transactor) { transactor_ = transactor; }
+    // The session the readings go to (the program's own unless a test sets another).
+    void setSession(SessionClient* session) { session_ = session; }
 
     RealTimeRing& ring() { return ring_; }
     bool polling() const { return polling_; }
@@ -84,8 +84,7 @@ private:
     void onChannelDoubleClicked(int row);
     void fillChannelTable();
     void showTimeLabels();
-    void joinWorker();
-    Transactor& transactor();
+    SessionClient& session();
 
     RealTimeRing ring_;
     RealTimeChartWidget* chart_ = nullptr;
@@ -93,14 +92,14 @@ private:
     std::array<QLabel*, 6> labels_{};
     std::array<QLabel*, 5> hiddenLabels_{};
     QTimer* timer_ = nullptr;
-    Transactor* transactor_ = nullptr;
+    SessionClient* session_ = nullptr;
 
-    std::thread worker_;
+    uint64_t readingJob_ = 0;  // the reading job while inFlight_
     bool polling_ = false;
     bool inFlight_ = false;
     bool readingWanted_ = false;  // a start came while a dropped reading was still running
     // Each start and stop begins a new generation; a reading of an earlier one is dropped (and
-    // a worker that has not begun its transaction yet does not begin it).
+    // a job that has not begun its transaction yet does not begin it).
     std::atomic<unsigned> generation_{0};
     int skippedTicks_ = 0;
     int readingsStored_ = 0;

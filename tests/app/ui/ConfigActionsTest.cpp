@@ -30,6 +30,7 @@ namespace durarodi {
 namespace {
 
 using testing::buttonOf;
+using testing::deviceActionsDone;
 using testing::fault;
 using testing::PinnedLogger;
 using testing::startMainWindow;
@@ -77,6 +78,7 @@ protected:
 TEST_F(ConfigActions, AStoppedLoggerStartsAgainThroughTheWizard) {
     MainWindow& w = *window;
     buttonOf(w, ButtonId::DeviceStopRecord)->click();
+    ASSERT_TRUE(deviceActionsDone());
     ASSERT_EQ(messages.texts(), QStringList{"设备停止记录成功"});
     ASSERT_FALSE(buttonOf(w, ButtonId::DeviceStartRecord)->isHidden());
     messages.clear();
@@ -105,6 +107,7 @@ TEST_F(ConfigActions, AStoppedLoggerStartsAgainThroughTheWizard) {
         prompt.accept();
     });
     window->actions().startRecording();
+    ASSERT_TRUE(deviceActionsDone());
 
     ASSERT_TRUE(wizardSeen);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join("|").toStdString();

@@ -1,6 +1,7 @@
 // The command bar's device actions against the logger emulator over a pseudo-terminal: connect,
 // stop and start recording, download, real-time buttons, with the exact message texts.
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
@@ -21,6 +22,7 @@ namespace durarodi {
 namespace {
 
 using testing::buttonOf;
+using testing::deviceActionsDone;
 using testing::fault;
 using testing::PinnedLogger;
 using testing::startMainWindow;
@@ -64,6 +66,7 @@ protected:
 TEST_F(ConnectedWindowTest, ConnectShowsTheLoggerAndAFailedOneDisablesTheSix) {
     MainWindow& w = *window;
     buttonOf(w, ButtonId::DeviceConnect)->click();
+    ASSERT_TRUE(deviceActionsDone());
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_EQ(panel().source(), PanelSource::Device);
     EXPECT_EQ(logger.commands().front(), kReadParameterBlock);
@@ -75,12 +78,34 @@ TEST_F(ConnectedWindowTest, ConnectShowsTheLoggerAndAFailedOneDisablesTheSix) {
 
     logger.emulator->addFault(fault(FaultKind::NoAnswer));
     buttonOf(w, ButtonId::DeviceConnect)->click();
+    ASSERT_TRUE(deviceActionsDone());
     EXPECT_EQ(messages.texts(), QStringList{"设备联机失败，请检查通信情况"});
     EXPECT_EQ(w.titleBar()->connected(), 0);
     EXPECT_EQ(w.titleBar()->alarmSmsAvailable(), 0);
     for (int id : six)
         EXPECT_FALSE(buttonOf(w, id)->isEnabled()) << id;
     EXPECT_TRUE(buttonOf(w, ButtonId::DeviceConnect)->isEnabled());
+}
+
+// A silent logger keeps a connect busy for about 1.5 s: the button returns at once, the window's
+// timers go on ticking, the busy cursor shows over the main window until the outcome is in.
+TEST_F(ConnectedWindowTest, TheWindowKeepsRunningWhileTheLoggerIsSilent) {
+    MainWindow& w = *window;
+    logger.emulator->addFault(fault(FaultKind::NoAnswer));
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(10);
+    QElapsedTimer clicked;
+    clicked.start();
+    buttonOf(w, ButtonId::DeviceConnect)->click();
+    EXPECT_LT(clicked.elapsed(), 100);
+    EXPECT_EQ(w.cursor().shape(), Qt::BusyCursor);
+    ASSERT_TRUE(deviceActionsDone());
+    EXPECT_GT(clicked.elapsed(), 1000);
+    EXPECT_GT(ticks, 50);
+    EXPECT_EQ(messages.texts(), QStringList{"设备联机失败，请检查通信情况"});
+    EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(ConnectedWindowTest, StopRecordingRefreshesOnlyTheWorkingStateLine) {
@@ -94,6 +119,7 @@ TEST_F(ConnectedWindowTest, StopRecordingRefreshesOnlyTheWorkingStateLine) {
     putBe32(settings().deviceParams.recordCount, 1);
 
     buttonOf(w, ButtonId::DeviceStopRecord)->click();
+    ASSERT_TRUE(deviceActionsDone());
 
     EXPECT_EQ(messages.texts(), QStringList{"设备停止记录成功"});
     EXPECT_EQ(logger.commands(), std::vector<int>{kStopRecording});
@@ -117,6 +143,7 @@ TEST_F(ConnectedWindowTest, StopRecordingFailureChangesNothing) {
     MainWindow& w = *window;
     logger.emulator->addFault(fault(FaultKind::ErrorBit, kStopRecording));
     buttonOf(w, ButtonId::DeviceStopRecord)->click();
+    ASSERT_TRUE(deviceActionsDone());
     EXPECT_EQ(messages.texts(), QStringList{"设备停止记录失败"});
     EXPECT_FALSE(buttonOf(w, ButtonId::DeviceStopRecord)->isHidden());
     EXPECT_EQ(settings().deviceParams.workState, 1);
@@ -158,6 +185,7 @@ protected:
 TEST_F(StartRecordingTest, PromptRunningOutCancelsWithoutTheWizard) {
     onPrompt([](StartRecordingPrompt& p) { p.countdownTimer()->setInterval(1); });
     window->actions().startRecording();
+    ASSERT_TRUE(deviceActionsDone());
     EXPECT_TRUE(promptSeen);
     EXPECT_EQ(wizardRuns, 0);
     EXPECT_TRUE(logger.commands().empty());
@@ -168,6 +196,7 @@ TEST_F(StartRecordingTest, WizardNotFinishedEndsTheAction) {
     wizardResult = false;
     onPrompt([](StartRecordingPrompt& p) { p.accept(); });
     window->actions().startRecording();
+    ASSERT_TRUE(deviceActionsDone());
     EXPECT_EQ(wizardRuns, 1);
     EXPECT_TRUE(logger.commands().empty());
     EXPECT_TRUE(messages.texts().isEmpty());
@@ -177,6 +206,7 @@ TEST_F(StartRecordingTest, WithoutAWizardTheActionEndsAfterThePrompt) {
     window->actions().setWizardRunner({});
     onPrompt([](StartRecordingPrompt& p) { p.accept(); });
     window->actions().startRecording();
+    ASSERT_TRUE(deviceActionsDone());
     EXPECT_TRUE(promptSeen);
     EXPECT_TRUE(logger.commands().empty());
 }
@@ -184,11 +214,13 @@ TEST_F(StartRecordingTest, WithoutAWizardTheActionEndsAfterThePrompt) {
 TEST_F(StartRecordingTest, WizardOkAppliesSwapsAndReconnects) {
     logger.emulator->modifyState([](LoggerState& s) { s.params.workState = 0; });
     buttonOf(*window, ButtonId::DeviceConnect)->click();
+    ASSERT_TRUE(deviceActionsDone());
     ASSERT_FALSE(buttonOf(*window, ButtonId::DeviceStartRecord)->isHidden());
     logger.emulator->clearRequestLog();
 
     onPrompt([](StartRecordingPrompt& p) { p.accept(); });
     window->actions().startRecording();
+    ASSERT_TRUE(deviceActionsDone());
     EXPECT_EQ(wizardRuns, 1);
     const std::vector<int> codes = logger.commands();
     ASSERT_GE(codes.size(), 2u);
@@ -205,6 +237,7 @@ TEST_F(StartRecordingTest, FailedApplyIsToldAndTheActionGoesOn) {
     logger.emulator->addFault(fault(FaultKind::WrongChecksum, kApplySettings));
     onPrompt([](StartRecordingPrompt& p) { p.accept(); });
     window->actions().startRecording();
+    ASSERT_TRUE(deviceActionsDone());
     EXPECT_EQ(messages.texts(), QStringList{"参数配置失败，请检查通信情况"});
     EXPECT_TRUE(contains(logger.commands(), kReadParameterBlock));
     EXPECT_EQ(window->titleBar()->connected(), 1);

@@ -22,6 +22,8 @@
 #include "emulator/LoggerState.h"
 #include "platform/LocalTime.h"
 #include "platform/PortMap.h"
+#include "session/ui/SessionAccess.h"
+#include "session/ui/SessionClient.h"
 #include "settings/ProgramSettings.h"
 
 namespace durarodi::testing {
@@ -36,6 +38,12 @@ inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000) 
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+}
+
+// Processes events until every device action started so far has shown its outcome (the device
+// session runs them off the UI thread); false when the time is up.
+inline bool deviceActionsDone(int timeoutMs = 20000) {
+    return waitUntil([] { return !sessionClient().busy(); }, timeoutMs);
 }
 
 // The main window tests run with the default skin the build renders beside the program

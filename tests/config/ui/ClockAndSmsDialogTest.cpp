@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(ClockDialogTest, ShowsThePcTimeTickingEverySecond) {
-    ClockDialog dialog(link.transactor);
+    ClockDialog dialog(link.session);
     EXPECT_EQ(dialog.windowTitle(), "时钟校准");
     EXPECT_EQ(dialog.findChild<QLabel*>("note")->text(), "注：一旦时钟校准，退出后会自动清空数据");
     EXPECT_FALSE(dialog.findChild<QLabel*>("icon")->pixmap().isNull());
@@ -54,7 +54,7 @@ TEST_F(ClockDialogTest, ShowsThePcTimeTickingEverySecond) {
 }
 
 TEST_F(ClockDialogTest, CalibrateSetsTheLoggersClockAndClosesWithOk) {
-    ClockDialog dialog(link.transactor);
+    ClockDialog dialog(link.session);
     dialog.show();
     dialog.calibrateButton()->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -66,7 +66,7 @@ TEST_F(ClockDialogTest, CalibrateSetsTheLoggersClockAndClosesWithOk) {
 
 TEST_F(ClockDialogTest, AFailedCalibrationIsToldAndTheDialogStays) {
     link.refuse(0x13);
-    ClockDialog dialog(link.transactor);
+    ClockDialog dialog(link.session);
     dialog.show();
     dialog.calibrateButton()->click();
     EXPECT_EQ(messages.texts(), QStringList{"时钟校准失败，请检查通信状况"});
@@ -83,7 +83,7 @@ protected:
 };
 
 TEST_F(SmsDialog, OpensEmptyWithTenMinutesAndTheIntervalBoxGatesTheMinutes) {
-    AlarmSmsDialog dialog(link.transactor);
+    AlarmSmsDialog dialog(link.session);
     EXPECT_EQ(dialog.windowTitle(), "报警号码配置");
     EXPECT_EQ(dialog.findChild<QLabel*>("heading")->text(), "请配置报警手机号码");
     for (int box = 1; box <= 3; ++box) {
@@ -107,7 +107,7 @@ TEST_F(SmsDialog, OpensEmptyWithTenMinutesAndTheIntervalBoxGatesTheMinutes) {
 
 TEST_F(SmsDialog, ReadFillsTheBoxesFromTheLogger) {
     link.emulator.modifyState([](LoggerState& s) { s.smsIntervalSeconds = 5399; });
-    AlarmSmsDialog dialog(link.transactor);
+    AlarmSmsDialog dialog(link.session);
     dialog.numberBox(2)->setText("13000000000");
     dialog.numberBox(3)->setText("13000000001");
     dialog.readButton()->click();
@@ -125,7 +125,7 @@ TEST_F(SmsDialog, ReadFillsTheBoxesFromTheLogger) {
 }
 
 TEST_F(SmsDialog, ConfigureChecksWritesAndClosesOnlyOnFullSuccess) {
-    AlarmSmsDialog dialog(link.transactor);
+    AlarmSmsDialog dialog(link.session);
     dialog.show();
     dialog.configureButton()->click();
     dialog.numberBox(1)->setText("2380013800");

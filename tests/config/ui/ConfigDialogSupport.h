@@ -1,5 +1,5 @@
-// An emulated logger on a pty with the program's serial port and a transactor over it, for the
-// configuration dialogs' tests; the protocol's waits are cut to a tenth so failing steps stay
+// An emulated logger on a pty with the program's serial port and a device session over it, for
+// the configuration dialogs' tests; the protocol's waits are cut to a tenth so failing steps stay
 // quick (the emulator answers within a millisecond).
 #pragma once
 
@@ -16,6 +16,7 @@
 #include "emulator/LoggerEmulator.h"
 #include "emulator/LoggerState.h"
 #include "platform/PortMap.h"
+#include "session/ui/SessionClient.h"
 
 namespace durarodi::testing {
 
@@ -56,11 +57,12 @@ public:
     int portNumber = 0;
     TenthClock clock;
     SerialPort port;
-    Transactor transactor{port, clock, [this] {
-                              LineSettings line;
-                              line.portNumber = portNumber;
-                              return line;
-                          }};
+    // The dialogs' device session over the port and the cut waits.
+    SessionClient session{std::make_unique<DeviceSession>(port, clock, [this] {
+        LineSettings line;
+        line.portNumber = portNumber;
+        return line;
+    })};
 };
 
 // Processes events until `done` holds or the time is up.

@@ -35,12 +35,13 @@ class WizardDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(link.started);
-        ASSERT_TRUE(connectSequence(link.transactor, block));
+        ASSERT_TRUE(link.session.session().run<bool>(
+            [&](JobContext& job) { return connectSequence(job.transactor(), block); }));
         link.emulator.clearRequestLog();
     }
 
     std::unique_ptr<ConfigWizard> open() {
-        return std::make_unique<ConfigWizard>(block, link.transactor, TemperatureType::Celsius);
+        return std::make_unique<ConfigWizard>(block, link.session, TemperatureType::Celsius);
     }
 
     static void toPage4(ConfigWizard& w) {

@@ -13,7 +13,9 @@
 #include "device/Commands.h"
 #include "emulator/DemoLoggerState.h"
 #include "history/ChannelTexts.h"
-#include "settings/DeviceAccess.h"
+#include "session/DeviceJobs.h"
+#include "session/ui/SessionAccess.h"
+#include "session/ui/SessionClient.h"
 #include "views/ui/ChannelTableWidget.h"
 #include "views/ui/DataListModel.h"
 #include "views/ui/SummaryTableWidget.h"
@@ -39,7 +41,9 @@ protected:
         ASSERT_TRUE(logger.started);
         config.write(logger.port, 0);
         settings().downloadFirstWaitMs = 10;
-        ASSERT_TRUE(connectSequence(deviceTransactor(), settings().deviceParams));
+        const ConnectResult connected = sessionClient().session().run<ConnectResult>(connectJob);
+        ASSERT_TRUE(connected.connected);
+        settings().deviceParams = connected.block;
         settings().historyParams = settings().deviceParams;
         logger.emulator->clearRequestLog();
     }

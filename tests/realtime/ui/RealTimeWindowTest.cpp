@@ -16,8 +16,10 @@
 #include "realtime/ui/RealChannelTable.h"
 #include "realtime/ui/RealTimeChartWidget.h"
 #include "realtime/ui/RealTimeWindow.h"
-#include "settings/DeviceAccess.h"
 #include "widgets/ControlIds.h"
+#include "session/DeviceJobs.h"
+#include "session/ui/SessionAccess.h"
+#include "session/ui/SessionClient.h"
 
 namespace durarodi {
 namespace {
@@ -42,7 +44,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(logger.started);
         config.write(logger.port, 0);
-        ASSERT_TRUE(connectSequence(deviceTransactor(), settings().deviceParams));
+        const ConnectResult connected = sessionClient().session().run<ConnectResult>(connectJob);
+        ASSERT_TRUE(connected.connected);
+        settings().deviceParams = connected.block;
         settings().realTimeInterval = 1;
         window.resize(1000, 600);
         window.show();

@@ -1,16 +1,17 @@
 // Connecting a subcommand to its logger and printing what it reports.
-#include "cli/DeviceSession.h"
+#include "cli/CliDevice.h"
 
 #include <charconv>
 #include <cstdio>
 
 #include "config/DeviceCommands.h"
 #include "config/PropertyLines.h"
+#include "session/DeviceJobs.h"
 #include "settings/ProgramSettings.h"
 
 namespace durarodi {
 
-int DeviceSession::open(int chosen, const Options& options, const char* failureText) {
+int CliDevice::open(int chosen, const Options& options, const char* failureText) {
     std::string config;
     lastOption(options, "config", config);
     loadConfiguration(config);
@@ -22,32 +23,31 @@ int DeviceSession::open(int chosen, const Options& options, const char* failureT
     return connection_.apply(options) ? kExitOk : kExitFailure;
 }
 
-int DeviceSession::connect(int chosen, const Options& options) {
+int CliDevice::connect(int chosen, const Options& options) {
     const int status = open(chosen, options);
     return status == kExitOk ? reconnect() : status;
 }
 
-int DeviceSession::reconnect() {
-    if (connectSequence(transactor(), settings().deviceParams))
+int CliDevice::reconnect() {
+    if (run<ConnectResult>(connectJob).connected)
         return kExitOk;
     std::fprintf(stderr, "%s\n", kConnectFailedText);
     printFailureReason();
     return kExitFailure;
 }
 
-void DeviceSession::printFailureReason() const {
+void CliDevice::printFailureReason() const {
     std::fprintf(
         stderr, "%s\n",
         connectFailureReason(connection_.link(), settings().lineSettings().attemptLimit).c_str());
 }
 
-void printDeviceProperties() {
-    ProgramSettings& s = settings();
-    PropertyTree tree = buildPropertyTree(s.deviceParams, PanelSource::Device, s.units);
+void printDeviceProperties(DeviceParameterBlock block) {
+    PropertyTree tree = buildPropertyTree(block, PanelSource::Device, settings().units);
     for (const FlatPropertyLine& line : flattenPropertyTree(tree))
         std::printf("%s%s\n", std::string(2 * static_cast<size_t>(line.depth), ' ').c_str(),
                     line.text.c_str());
-    for (const std::string& line : deviceInformationLines(s.deviceParams))
+    for (const std::string& line : deviceInformationLines(block))
         std::printf("%s\n", line.c_str());
 }
 

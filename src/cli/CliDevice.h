@@ -1,45 +1,55 @@
 // The logger a device subcommand talks to: the configuration read, the port chosen, the device
-// link of the command line (watched, traced and fast when asked for), and the connect sequence.
+// session over the command line's link (watched, traced and fast when asked for), and the
+// connect sequence as a session job.
 #pragma once
 
 #include <string>
 
 #include "cli/CliConnection.h"
 #include "cli/CliSupport.h"
+#include "device/DeviceParameterBlock.h"
 #include "config/WizardPages.h"
-#include "device/Transaction.h"
+#include "session/DeviceSession.h"
 
 namespace durarodi {
 
 inline constexpr const char* kConnectFailedText = "设备联机失败，请检查通信情况";
 
-class DeviceSession {
+class CliDevice {
 public:
     // Reads the configuration (--config), chooses the port (--port / --device; `chosen` from
-    // chosenPort) and sets up the link (--fast, --trace), without sending anything. On failure
+    // chosenPort) and starts the session (--fast, --trace), without sending anything. On failure
     // it prints `failureText` (unless null; or the trace problem) and the reason on stderr and
     // returns kExitFailure; kExitOk otherwise.
     int open(int chosen, const Options& options, const char* failureText = kConnectFailedText);
 
-    // open, then the connect sequence into deviceParams, with the connect failure and its reason
-    // on stderr when it fails.
+    // open, then the connect job, with the connect failure and its reason on stderr when it
+    // fails.
     int connect(int chosen, const Options& options);
 
-    // The connect sequence again (after apply settings), with the same failure report.
+    // The connect job again (after apply settings), with the same failure report.
     int reconnect();
 
     // Prints one stderr line with the reason of the last failed transaction.
     void printFailureReason() const;
 
-    Transactor& transactor() { return connection_.transactor(); }
+    // Runs `work` (a function of JobContext&) as a session job and waits for its result.
+    template <typename R, typename W>
+    R run(W work) {
+        return connection_.session().template run<R>(std::move(work));
+    }
+
+    DeviceSession& session() { return connection_.session(); }
+    // The session's copy of the connected logger's parameter block.
+    DeviceParameterBlock deviceParams() { return connection_.session().deviceParams(); }
 
 private:
     CliConnection connection_;
 };
 
-// The property panel's lines and the device information lines of deviceParams, as `info`
+// The property panel's lines and the device information lines of a parameter block, as `info`
 // prints them.
-void printDeviceProperties();
+void printDeviceProperties(DeviceParameterBlock block);
 
 // A number of a subcommand option: the whole text a decimal integer within [low, high].
 bool parseOptionNumber(const std::string& text, int low, int high, int& value);
