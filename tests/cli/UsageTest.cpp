@@ -19,7 +19,7 @@ using testing_support::smallLogger;
 // In the order `help` lists them.
 // clang-format off
 const std::vector<std::string> kSubcommands{
-    "help", "ports", "info", "emulate", "download", "export", "configure", "clock", "sms",
+    "help", "ports", "info", "emulate", "download", "export", "stats", "configure", "clock", "sms",
     "realtime",
 #ifndef DURARODI_CLI_WITHOUT_QT
     "report", "print",
@@ -116,7 +116,7 @@ TEST_F(BadUsage, ExitsWith64AMessageAndTheUsageLineBeforeAnyRequest) {
         if (name == "help")
             continue;
         // The record file commands ask for their record file first.
-        if (name == "export" || name == "report" || name == "print")
+        if (name == "export" || name == "stats" || name == "report" || name == "print")
             cases.push_back({{name, "in.qd", "--bogus"}, "unknown option --bogus"});
         else
             cases.push_back({{name, "--bogus"}, "unknown option --bogus"});
