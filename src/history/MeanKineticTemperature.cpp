@@ -5,12 +5,6 @@
 #include <cmath>
 
 namespace durarodi {
-namespace {
-
-constexpr int kTenthOffset = 32768;  // index of the reading 0.0
-constexpr int kTenthSlots = 65536;
-
-}  // namespace
 
 TemperatureScale temperatureScaleOf(std::string_view unitText) {
     if (unitText == "℃")
@@ -21,7 +15,8 @@ TemperatureScale temperatureScaleOf(std::string_view unitText) {
 }
 
 double kelvinFromReading(double value, TemperatureScale scale) {
-    const double celsius = scale == TemperatureScale::Fahrenheit ? (value - 32.0) * 5.0 / 9.0 : value;
+    const double celsius =
+        scale == TemperatureScale::Fahrenheit ? (value - 32.0) * 5.0 / 9.0 : value;
     return celsius + kCelsiusToKelvin;
 }
 
@@ -31,32 +26,14 @@ double readingFromKelvin(double kelvin, TemperatureScale scale) {
 }
 
 MeanKineticTemperature::MeanKineticTemperature(TemperatureScale scale, double activationEnergy)
-    : scale_(scale), energyOverR_(activationEnergy * 1000.0 / kGasConstant) {}
-
-void MeanKineticTemperature::add(double value) {
-    if (scale_ == TemperatureScale::None)
-        return;
-    const double scaled = value * 10.0;
-    if (scaled >= -32768.0 && scaled <= 32767.0) {
-        const long tenths = std::lround(scaled);
-        if (static_cast<double>(tenths) / 10.0 == value) {
-            if (tenthCounts_.empty())
-                tenthCounts_.assign(kTenthSlots, 0);
-            const int index = static_cast<int>(tenths) + kTenthOffset;
-            ++tenthCounts_[static_cast<size_t>(index)];
-            if (highestTenth_ < lowestTenth_) {
-                lowestTenth_ = highestTenth_ = index;
-            } else {
-                lowestTenth_ = std::min(lowestTenth_, index);
-                highestTenth_ = std::max(highestTenth_, index);
-            }
-            return;
-        }
-    }
-    addOffGrid(value);
+    : scale_(scale), energyOverR_(activationEnergy * 1000.0 / kGasConstant) {
+    if (scale_ != TemperatureScale::None)
+        tenthCounts_.assign(kTenthSlots, 0);
 }
 
 void MeanKineticTemperature::addOffGrid(double value) {
+    if (scale_ == TemperatureScale::None)
+        return;
     const double kelvin = kelvinFromReading(value, scale_);
     if (!(kelvin > 0)) {
         belowAbsoluteZero_ = true;
@@ -82,26 +59,29 @@ std::optional<double> MeanKineticTemperature::result() const {
     const auto exponentOf = [&](int index) {
         return -energyOverR_ / kelvinFromReading((index - kTenthOffset) / 10.0, scale_);
     };
-    const bool gridUsed = highestTenth_ >= lowestTenth_;
-    if (gridUsed && !(kelvinFromReading((lowestTenth_ - kTenthOffset) / 10.0, scale_) > 0))
+    int lowest = 0, highest = kTenthSlots - 1;
+    while (lowest < kTenthSlots && tenthCounts_[static_cast<size_t>(lowest)] == 0)
+        ++lowest;
+    while (highest >= lowest && tenthCounts_[static_cast<size_t>(highest)] == 0)
+        --highest;
+    const bool gridUsed = lowest <= highest;
+    if (gridUsed && !(kelvinFromReading((lowest - kTenthOffset) / 10.0, scale_) > 0))
         return std::nullopt;
     if (!gridUsed && offGridCount_ == 0)
         return std::nullopt;
 
     // The largest exponent belongs to the warmest reading.
-    double largest = offGridCount_ > 0 ? offGridMax_ : exponentOf(highestTenth_);
+    double largest = offGridCount_ > 0 ? offGridMax_ : exponentOf(highest);
     if (gridUsed)
-        largest = std::max(largest, exponentOf(highestTenth_));
+        largest = std::max(largest, exponentOf(highest));
     double sum = offGridCount_ > 0 ? offGridSum_ * std::exp(offGridMax_ - largest) : 0.0;
     double count = static_cast<double>(offGridCount_);
-    if (gridUsed) {
-        for (int index = lowestTenth_; index <= highestTenth_; ++index) {
-            const uint32_t n = tenthCounts_[static_cast<size_t>(index)];
-            if (n == 0)
-                continue;
-            sum += n * std::exp(exponentOf(index) - largest);
-            count += n;
-        }
+    for (int index = lowest; gridUsed && index <= highest; ++index) {
+        const uint32_t n = tenthCounts_[static_cast<size_t>(index)];
+        if (n == 0)
+            continue;
+        sum += n * std::exp(exponentOf(index) - largest);
+        count += n;
     }
     const double logMean = largest + std::log(sum / count);
     return readingFromKelvin(energyOverR_ / -logMean, scale_);

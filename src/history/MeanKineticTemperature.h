@@ -32,8 +32,20 @@ public:
     // activationEnergy in kJ/mol; it must be positive and finite (result() is empty otherwise).
     MeanKineticTemperature(TemperatureScale scale, double activationEnergy);
 
-    // One valid reading, in the channel's unit.
-    void add(double value);
+    // One valid reading, in the channel's unit. Inline: it runs once a row, so it neither calls
+    // the library to round nor divides. A reading of n tenths (n / 10.0) times 10 gives exactly
+    // n for every 16-bit n; a value within an ulp of it may too, and is counted as n tenths.
+    void add(double value) {
+        const double scaled = value * 10.0;
+        if (scale_ != TemperatureScale::None && scaled >= -32768.0 && scaled <= 32767.0) {
+            const int tenths = static_cast<int>(scaled + (scaled >= 0 ? 0.5 : -0.5));
+            if (static_cast<double>(tenths) == scaled) {
+                ++tenthCounts_[static_cast<size_t>(tenths + kTenthOffset)];
+                return;
+            }
+        }
+        addOffGrid(value);
+    }
 
     // The MKT in the channel's unit; empty without readings, for a unit that is not a
     // temperature, or when a reading lies at or below absolute zero (the formula has no value).
@@ -44,9 +56,11 @@ private:
 
     TemperatureScale scale_;
     double energyOverR_;  // dH / R in kelvin
-    // Tenth counts: index = tenths + 32768, for readings of -3276.8 .. 3276.7.
+    static constexpr int kTenthOffset = 32768;  // index of the reading 0.0
+    static constexpr int kTenthSlots = 65536;
+    // Tenth counts: index = tenths + 32768, for readings of -3276.8 .. 3276.7; allocated for a
+    // temperature scale only.
     std::vector<uint32_t> tenthCounts_;
-    int lowestTenth_ = 0, highestTenth_ = -1;  // indices with counts, when highest >= lowest
     // Off-grid readings: sum of exp(ai - offGridMax_), and their number.
     double offGridMax_ = 0, offGridSum_ = 0;
     uint64_t offGridCount_ = 0;
