@@ -26,9 +26,9 @@ std::string windowHeading(const HistoryStore& store, RowWindow window, double en
     char text[256];
     std::string heading;
     if (window.rows() > 0) {
-        heading = "时间范围：" + formatDateTime(store.sampleTimes[static_cast<size_t>(window.first)]) +
-                  " 至 " + formatDateTime(store.sampleTimes[static_cast<size_t>(window.last)]) +
-                  "\n";
+        heading = "时间范围：" +
+                  formatDateTime(store.sampleTimes[static_cast<size_t>(window.first)]) + " 至 " +
+                  formatDateTime(store.sampleTimes[static_cast<size_t>(window.last)]) + "\n";
     }
     std::snprintf(text, sizeof text, "记录数：%d  记录间隔：%u秒  活化能：%g kJ/mol\n",
                   window.rows(), static_cast<unsigned>(store.recordInterval), energy);
@@ -97,12 +97,11 @@ int runStats(const CliCommand& self, const Arguments& arguments) {
     std::vector<ChannelExcursions> table;
     for (size_t j = 0; j < store.channels.size() && static_cast<int>(j) < store.channelCount; ++j) {
         if (!chosen || store.channels[j].visible)
-            table.push_back(
-                channelExcursions(store, params, settings().units, j, window, energy));
+            table.push_back(channelExcursions(store, params, settings().units, j, window, energy));
     }
-    const std::string text = csv ? excursionCsv(table)
-                                 : windowHeading(store, window, energy) +
-                                       excursionReadableText(table);
+    const std::string text =
+        csv ? excursionCsv(table)
+            : windowHeading(store, window, energy) + excursionReadableText(table);
     return writeStdout(text) ? kExitOk : kExitFailure;
 }
 

@@ -64,8 +64,7 @@ void PageBuilder::heading() {
             (rows ? formatDateTime(store.sampleTimes[static_cast<size_t>(w.last)]) : ""));
     add(ReportOp::Kind::ContinueText, 0, 0, "数据总数：" + std::to_string(w.rows()));
     char text[128];
-    std::snprintf(text, sizeof text, "记录间隔：%u秒",
-                  static_cast<unsigned>(store.recordInterval));
+    std::snprintf(text, sizeof text, "记录间隔：%u秒", static_cast<unsigned>(store.recordInterval));
     add(ReportOp::Kind::ContinueText, 0, 0, text);
     std::snprintf(text, sizeof text, "活化能：%g kJ/mol", s_.activationEnergy);
     add(ReportOp::Kind::ContinueText, 0, 0, text);
@@ -104,7 +103,8 @@ void PageBuilder::table() {
         add(ReportOp::Kind::Show, 0, 0,
             std::string(kExcursionColumnTitles[static_cast<size_t>(field)]));
         for (size_t j = 0; j < channels; ++j) {
-            const double x = kTitleColumnRight + columnWidth * static_cast<double>(j) + kCellPadding;
+            const double x =
+                kTitleColumnRight + columnWidth * static_cast<double>(j) + kCellPadding;
             for (size_t k = 0; k < lines[j].size(); ++k) {
                 if (lines[j][k].empty())
                     continue;

@@ -91,8 +91,8 @@ struct BandPass {
 };
 
 ChannelExcursions measure(const HistoryStore& store, const DeviceParameterBlock& params,
-                          UnitTable& units, size_t index, RowWindow window,
-                          double activationEnergy, const std::vector<int>& breaks) {
+                          UnitTable& units, size_t index, RowWindow window, double activationEnergy,
+                          const std::vector<int>& breaks) {
     const ChannelRecord& c = store.channels[index];
     ChannelExcursions out;
     out.channelNumber = c.channelNumber;
@@ -101,9 +101,8 @@ ChannelExcursions measure(const HistoryStore& store, const DeviceParameterBlock&
     out.alarmLower = c.alarmLower;
     out.alarmUpper = c.alarmUpper;
 
-    const int available = std::min(store.sampleCount,
-                                   static_cast<int>(std::min(c.samples.size(),
-                                                             store.sampleTimes.size())));
+    const int available = std::min(
+        store.sampleCount, static_cast<int>(std::min(c.samples.size(), store.sampleTimes.size())));
     const int first = std::max(window.first, 0);
     const int last = std::min(window.last, available - 1);
     out.rows = std::max(last - first + 1, 0);
@@ -167,8 +166,7 @@ bool channelAlarmOn(const DeviceParameterBlock& params, int channelNumber) {
 ChannelExcursions channelExcursions(const HistoryStore& store, const DeviceParameterBlock& params,
                                     UnitTable& units, size_t index, RowWindow window,
                                     double activationEnergy) {
-    return measure(store, params, units, index, window, activationEnergy,
-                   sortedBreakpoints(store));
+    return measure(store, params, units, index, window, activationEnergy, sortedBreakpoints(store));
 }
 
 std::vector<ChannelExcursions> excursionStatistics(const HistoryStore& store,

@@ -36,14 +36,14 @@ struct ChannelExcursions {
     std::string unit;
     bool alarmOn = false;
     double alarmLower = 0, alarmUpper = 0;
-    int rows = 0;       // rows in the window
-    int validRows = 0;  // rows with a reading (not the no-value mark)
+    int rows = 0;                               // rows in the window
+    int validRows = 0;                          // rows with a reading (not the no-value mark)
     double minimum = 0, maximum = 0, mean = 0;  // over the valid readings; 0 without any
     std::optional<double> meanKinetic;          // ℃ and ℉ channels with readings, in the unit
     int above = 0, below = 0;
-    int64_t outsideSeconds = 0;  // rows outside the band x record interval
-    int events = 0;              // runs outside the band
-    int64_t longestSeconds = 0;  // rows of the longest run x record interval
+    int64_t outsideSeconds = 0;             // rows outside the band x record interval
+    int events = 0;                         // runs outside the band
+    int64_t longestSeconds = 0;             // rows of the longest run x record interval
     std::optional<int64_t> firstExcursion;  // time of the first row outside the band
 };
 

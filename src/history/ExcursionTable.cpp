@@ -80,7 +80,9 @@ std::string durationText(int64_t seconds) {
 
 std::string excursionReadableText(const std::vector<ChannelExcursions>& table) {
     std::string out;
-    const auto orDash = [](const std::string& text) { return text.empty() ? std::string("-") : text; };
+    const auto orDash = [](const std::string& text) {
+        return text.empty() ? std::string("-") : text;
+    };
     for (const ChannelExcursions& c : table) {
         const ExcursionRowTexts t = excursionRowTexts(c);
         if (!out.empty())
@@ -99,8 +101,8 @@ std::string excursionReadableText(const std::vector<ChannelExcursions>& table) {
                '\n';
         out += "  高于上限记录：" + t[kExcursionAbove] + "  低于下限记录：" + t[kExcursionBelow] +
                '\n';
-        out += "  超限时长：" + durationText(c.outsideSeconds) + " (" + t[kExcursionOutsideSeconds] +
-               "秒)\n";
+        out += "  超限时长：" + durationText(c.outsideSeconds) + " (" +
+               t[kExcursionOutsideSeconds] + "秒)\n";
         out += "  超限事件：" + t[kExcursionEvents] + "  最长超限：" +
                durationText(c.longestSeconds) + " (" + t[kExcursionLongestSeconds] + "秒)\n";
         out += "  首次超限时间：" + orDash(t[kExcursionFirstTime]) + '\n';

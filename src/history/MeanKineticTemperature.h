@@ -55,7 +55,7 @@ private:
     void addOffGrid(double value);
 
     TemperatureScale scale_;
-    double energyOverR_;  // dH / R in kelvin
+    double energyOverR_;                        // dH / R in kelvin
     static constexpr int kTenthOffset = 32768;  // index of the reading 0.0
     static constexpr int kTenthSlots = 65536;
     // Tenth counts: index = tenths + 32768, for readings of -3276.8 .. 3276.7; allocated for a

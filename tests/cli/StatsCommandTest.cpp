@@ -187,7 +187,8 @@ TEST_F(StatsCommand, BadArgumentsGiveUsageAndExit64) {
         EXPECT_NE(r.err.find("usage: durarodi-cli stats IN.qd"), std::string::npos) << shown;
         EXPECT_EQ(r.out, "") << shown;
     }
-    const CliResult reversed = stats({"--from", "2024-03-05 07:05:00", "--to", "2024-03-05 07:04:00"});
+    const CliResult reversed =
+        stats({"--from", "2024-03-05 07:05:00", "--to", "2024-03-05 07:04:00"});
     EXPECT_EQ(reversed.exitCode, 64);
     EXPECT_EQ(reversed.err, "起始时间不能大于结束时间\n");
     EXPECT_EQ(reversed.out, "");

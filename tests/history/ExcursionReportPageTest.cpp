@@ -83,9 +83,10 @@ TEST_F(ExcursionPageTest, OnePageInTheReportsSizeAndFontWithItsHeading) {
     for (const ReportOp& op : ops)
         if (op.kind == Kind::ContinueText)
             continued.push_back(op.text);
-    EXPECT_EQ(continued, (std::vector<std::string>{
-                             "统计开始时间：2024-03-05 07:08:09", "统计结束时间：2024-03-05 07:11:09",
-                             "数据总数：4", "记录间隔：60秒", "活化能：60 kJ/mol"}));
+    EXPECT_EQ(continued,
+              (std::vector<std::string>{"统计开始时间：2024-03-05 07:08:09",
+                                        "统计结束时间：2024-03-05 07:11:09", "数据总数：4",
+                                        "记录间隔：60秒", "活化能：60 kJ/mol"}));
 }
 
 TEST_F(ExcursionPageTest, FieldsDownChannelsAcross) {
@@ -171,13 +172,11 @@ TEST_F(ExcursionPageTest, TheSaveAppendsThePageAndWithoutItRendersThePlainReport
         buildExcursionPage(ExcursionPageSource{store, viewRowWindow(store), t, 83.144});
 
     RecordingRenderer without;
-    EXPECT_EQ(savePdfReport((dir / "a.pdf").string(), source, without).status,
-              ReportStatus::Saved);
+    EXPECT_EQ(savePdfReport((dir / "a.pdf").string(), source, without).status, ReportStatus::Saved);
     EXPECT_EQ(without.seen, plain);
 
     RecordingRenderer with;
-    EXPECT_EQ(savePdfReport((dir / "b.pdf").string(), source, with, ReportCurveRows::Reduced,
-                            page)
+    EXPECT_EQ(savePdfReport((dir / "b.pdf").string(), source, with, ReportCurveRows::Reduced, page)
                   .status,
               ReportStatus::Saved);
     std::vector<ReportOp> expected = plain;

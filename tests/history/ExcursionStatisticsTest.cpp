@@ -66,25 +66,86 @@ struct Case {
 
 // The MKT figures were worked out separately with dH/R = 10000 K (e.g. 5, 9, 9, 5 ℃ give 7.24).
 const Case kCases[] = {
-    {"run across a no-value row", {5, 9, E, 9, 5}, kCelsius, true, 2, 8, {}, {},
+    {"run across a no-value row",
+     {5, 9, E, 9, 5},
+     kCelsius,
+     true,
+     2,
+     8,
+     {},
+     {},
      "通道1,℃,2.0,8.0,5,4,5.0,9.0,7.0,7.2,2,0,120,2,60,2024-03-05 07:01:00"},
-    {"run across a breakpoint", {9, 9, 9, 5}, kCelsius, true, 2, 8, {2}, {},
+    {"run across a breakpoint",
+     {9, 9, 9, 5},
+     kCelsius,
+     true,
+     2,
+     8,
+     {2},
+     {},
      "通道1,℃,2.0,8.0,4,4,5.0,9.0,8.0,8.2,3,0,180,2,120,2024-03-05 07:00:00"},
     {"values equal to a limit are inside; above then below is one run",
-     {2, 8, 8.1, 1.9}, kCelsius, true, 2, 8, {}, {},
+     {2, 8, 8.1, 1.9},
+     kCelsius,
+     true,
+     2,
+     8,
+     {},
+     {},
      "通道1,℃,2.0,8.0,4,4,1.9,8.1,5.0,5.6,1,1,120,1,120,2024-03-05 07:02:00"},
-    {"alarm off leaves the band fields empty", {9, 1}, kHumidity, false, 2, 8, {}, {},
+    {"alarm off leaves the band fields empty",
+     {9, 1},
+     kHumidity,
+     false,
+     2,
+     8,
+     {},
+     {},
      "通道1,%RH,,,2,2,1.0,9.0,5.0,,,,,,,"},
-    {"a Fahrenheit channel", {41, 50, 35}, kFahrenheit, true, 35.6, 46.4, {}, {},
+    {"a Fahrenheit channel",
+     {41, 50, 35},
+     kFahrenheit,
+     true,
+     35.6,
+     46.4,
+     {},
+     {},
      "通道1,℉,35.6,46.4,3,3,35.0,50.0,42.0,43.3,1,1,120,1,120,2024-03-05 07:01:00"},
-    {"all values invalid", {E, E}, kCelsius, true, 2, 8, {}, {},
+    {"all values invalid",
+     {E, E},
+     kCelsius,
+     true,
+     2,
+     8,
+     {},
+     {},
      "通道1,℃,2.0,8.0,2,0,,,,,0,0,0,0,0,"},
-    {"a window narrowed by time", {9, 9, 1, 5, 9}, kCelsius, true, 2, 8, {},
+    {"a window narrowed by time",
+     {9, 9, 1, 5, 9},
+     kCelsius,
+     true,
+     2,
+     8,
+     {},
      std::make_pair(30, 210),
      "通道1,℃,2.0,8.0,3,3,1.0,9.0,5.0,5.6,1,1,120,1,120,2024-03-05 07:01:00"},
-    {"a query between two rows selects none", {9, 9}, kCelsius, true, 2, 8, {},
-     std::make_pair(10, 50), "通道1,℃,2.0,8.0,0,0,,,,,0,0,0,0,0,"},
-    {"a breakpoint inside the band changes nothing", {9, 5, 9, 9}, kCelsius, true, 2, 8, {1}, {},
+    {"a query between two rows selects none",
+     {9, 9},
+     kCelsius,
+     true,
+     2,
+     8,
+     {},
+     std::make_pair(10, 50),
+     "通道1,℃,2.0,8.0,0,0,,,,,0,0,0,0,0,"},
+    {"a breakpoint inside the band changes nothing",
+     {9, 5, 9, 9},
+     kCelsius,
+     true,
+     2,
+     8,
+     {1},
+     {},
      "通道1,℃,2.0,8.0,4,4,5.0,9.0,8.0,8.2,3,0,180,2,120,2024-03-05 07:00:00"},
 };
 
@@ -102,8 +163,8 @@ TEST_P(ExcursionCaseTest, GivesTheExpectedLine) {
     const Case& c = GetParam();
     OneChannel set(c.values, c.unitCode, c.alarmOn, c.lower, c.upper, c.breakpoints);
     if (c.query) {
-        ASSERT_TRUE(applyTimeQuery(set.store, rowTime(0) + c.query->first,
-                                   rowTime(0) + c.query->second));
+        ASSERT_TRUE(
+            applyTimeQuery(set.store, rowTime(0) + c.query->first, rowTime(0) + c.query->second));
     }
     const std::vector<ChannelExcursions> table =
         excursionStatistics(set.store, set.params, units, viewRowWindow(set.store));
@@ -171,8 +232,7 @@ TEST(MeanKineticTemperatureTest, OffGridReadingsJoinTheTenthCounts) {
         mkt.add(v);
         sum += std::exp(-energyOverR / (v + 273.15L));
     }
-    const long double expected =
-        energyOverR / -std::log(sum / readings.size()) - 273.15L;
+    const long double expected = energyOverR / -std::log(sum / readings.size()) - 273.15L;
     ASSERT_TRUE(mkt.result());
     EXPECT_NEAR(*mkt.result(), static_cast<double>(expected), 1e-9);
 }
