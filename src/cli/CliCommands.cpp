@@ -11,6 +11,7 @@ int runInfo(const CliCommand& self, const Arguments& arguments);
 int runEmulate(const CliCommand& self, const Arguments& arguments);
 int runDownload(const CliCommand& self, const Arguments& arguments);
 int runExport(const CliCommand& self, const Arguments& arguments);
+int runStats(const CliCommand& self, const Arguments& arguments);
 int runConfigure(const CliCommand& self, const Arguments& arguments);
 int runClock(const CliCommand& self, const Arguments& arguments);
 int runSms(const CliCommand& self, const Arguments& arguments);
@@ -78,6 +79,23 @@ const std::array kCommands{
                "Exit status 0 when written, 2 when IN.qd cannot be read or FILE written, 64 for\n"
                "bad arguments (also a start after the end).",
                runExport},
+    CliCommand{"stats",
+               "IN.qd [--from TIME] [--to TIME] [--channels N,N...] [--activation-energy KJ]\n"
+               "       [--csv] [--config FILE]",
+               "excursions outside the alarm band and mean kinetic temperature of a record file",
+               "Per channel: rows, valid rows, minimum, maximum, mean, the mean kinetic\n"
+               "temperature (℃ and ℉ channels), rows above and below the alarm limits, the time\n"
+               "outside them, the number of excursions, the longest one and when the first began.\n"
+               "--from TIME   narrow to the rows from TIME on, \"YYYY-MM-DD hh:mm:ss\" local time\n"
+               "--to TIME     narrow to the rows up to TIME, as the history window's query does\n"
+               "--channels L  only these channels, by number: --channels 1,3 (default: all)\n"
+               "--activation-energy KJ  the activation energy in kJ/mol (default: 83.144)\n"
+               "--csv         print UTF-8 CSV, one line per channel after the titles line\n"
+               "--config FILE read this configuration file instead of the program's\n"
+               "Without --csv the figures are printed as readable lines, durations in days,\n"
+               "hours, minutes and seconds. Exit status 0 when printed, 2 when IN.qd cannot be\n"
+               "read, 64 for bad arguments (also a start after the end).",
+               runStats},
     CliCommand{"configure",
                "(--port N | --device PATH) [--config FILE] [--fast] [--trace FILE]\n"
                "       [--user-name TEXT] [--title TEXT] [--refresh fast|sync]\n"
@@ -132,12 +150,16 @@ const std::array kCommands{
         runRealtime},
 #ifndef DURARODI_CLI_WITHOUT_QT
     CliCommand{"report",
-               "IN.qd -o OUT.pdf [--from TIME] [--to TIME] [--channels N,N...] [--config FILE]",
+               "IN.qd -o OUT.pdf [--from TIME] [--to TIME] [--channels N,N...] [--config FILE]\n"
+               "       [--excursions [--activation-energy KJ]]",
                "write the PDF report of a record file, as \"保存图片\" does",
                "-o FILE       the PDF to write (\".pdf\" is added unless the name ends in it)\n"
                "--from TIME   narrow to the rows from TIME on, \"YYYY-MM-DD hh:mm:ss\" local time\n"
                "--to TIME     narrow to the rows up to TIME, as the history window's query does\n"
                "--channels L  the channels to show, by number: --channels 2,8 (default: all)\n"
+               "--excursions  add a page with the shown channels' excursion statistics and mean\n"
+               "              kinetic temperature, as `stats` gives them\n"
+               "--activation-energy KJ  for that page, in kJ/mol (default: 83.144)\n"
                "--config FILE read this configuration file instead of the program's\n"
                "Two channels a page. Exit status 0 when written, 2 when IN.qd cannot be read or\n"
                "the PDF written, 64 for bad arguments (also a start after the end).",

@@ -2,10 +2,13 @@
 #include "cli/RecordSetInput.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <set>
 
 #include "history/RecordFile.h"
 #include "platform/LocalTime.h"
@@ -130,6 +133,55 @@ const char* narrowToQuery(HistoryStore& store, std::optional<int64_t> from,
     applyTimeQuery(store, start, end);
     narrowed = true;
     return nullptr;
+}
+
+bool parseChannelList(const std::string& text, std::set<int>& channels, std::string& error) {
+    channels.clear();
+    size_t at = 0;
+    while (at <= text.size()) {
+        const size_t comma = std::min(text.find(',', at), text.size());
+        const std::string item = text.substr(at, comma - at);
+        if (item.empty() || item.size() > 1 || item[0] < '1' || item[0] > '8') {
+            error =
+                "--channels takes channel numbers 1 to 8 separated by commas, not \"" + text + "\"";
+            return false;
+        }
+        channels.insert(item[0] - '0');
+        at = comma + 1;
+    }
+    return true;
+}
+
+bool showChannels(HistoryStore& store, const std::set<int>& wanted, std::string& error) {
+    std::set<int> present;
+    for (ChannelRecord& c : store.channels) {
+        present.insert(c.channelNumber + 1);
+        c.visible = wanted.count(c.channelNumber + 1) ? 1 : 0;
+    }
+    for (int number : wanted) {
+        if (!present.count(number)) {
+            error = "the record file has no channel " + std::to_string(number);
+            return false;
+        }
+    }
+    return true;
+}
+
+
+bool activationEnergyOption(const Options& options, double& energy, std::string& error) {
+    std::string text;
+    if (!lastOption(options, "activation-energy", text))
+        return true;
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, problem] = std::from_chars(text.data(), end, value);
+    if (text.empty() || problem != std::errc() || stop != end || !std::isfinite(value) ||
+        !(value > 0)) {
+        error = "--activation-energy takes a positive number of kJ/mol, not \"" + text + "\"";
+        return false;
+    }
+    energy = value;
+    return true;
 }
 
 }  // namespace durarodi

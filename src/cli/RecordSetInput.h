@@ -1,10 +1,12 @@
-// What `export`, `report` and `print` share on their input side: the record file named on the
-// command line, the query times, and the record set opened and narrowed as the query narrows it.
+// What `export`, `report`, `print` and `stats` share on their input side: the record file named
+// on the command line, the query times, the record set opened and narrowed as the query narrows
+// it, the chosen channels and the activation energy of the kinetic temperature.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -45,5 +47,18 @@ int openRecordFileForCli(const std::string& path, HistoryStore& store,
 // valid value in the window).
 const char* narrowToQuery(HistoryStore& store, std::optional<int64_t> from,
                           std::optional<int64_t> to, bool& narrowed);
+
+// "2,8": channel numbers as the tables show them (通道2, 通道8). False with a usage problem in
+// `error` for anything else.
+bool parseChannelList(const std::string& text, std::set<int>& channels, std::string& error);
+
+// Makes exactly the listed channels visible; false with a usage problem for a channel the
+// record set does not have.
+bool showChannels(HistoryStore& store, const std::set<int>& wanted, std::string& error);
+
+
+// --activation-energy KJ (kJ/mol) into `energy`, which keeps its value when the option is not
+// given; false with a usage problem for anything but a positive finite number.
+bool activationEnergyOption(const Options& options, double& energy, std::string& error);
 
 }  // namespace durarodi

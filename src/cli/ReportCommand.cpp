@@ -1,13 +1,17 @@
-// `report`: the "保存图片" PDF report of a record file's view window, with chosen channels.
+// `report`: the "保存图片" PDF report of a record file's view window, with chosen channels and,
+// when asked, a page of excursion statistics after the channel pages.
 #include <cstdio>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "cli/CliCommand.h"
 #include "cli/CliSupport.h"
 #include "cli/RecordSetInput.h"
 #include "cli/RecordSetOutput.h"
+#include "history/ExcursionReportPage.h"
+#include "history/ExcursionStatistics.h"
 #include "history/PdfReport.h"
 #include "history/ui/PdfReportRenderer.h"
 #include "platform/LocalTime.h"
@@ -16,51 +20,21 @@
 
 namespace durarodi {
 
-// "2,8": channel numbers as the tables show them (通道2, 通道8). False with a usage problem in
-// `error` for anything else.
-bool parseChannelList(const std::string& text, std::set<int>& channels, std::string& error) {
-    channels.clear();
-    size_t at = 0;
-    while (at <= text.size()) {
-        const size_t comma = std::min(text.find(',', at), text.size());
-        const std::string item = text.substr(at, comma - at);
-        if (item.empty() || item.size() > 1 || item[0] < '1' || item[0] > '8') {
-            error =
-                "--channels takes channel numbers 1 to 8 separated by commas, not \"" + text + "\"";
-            return false;
-        }
-        channels.insert(item[0] - '0');
-        at = comma + 1;
-    }
-    return true;
-}
-
-// Makes exactly the listed channels visible; false with a usage problem for a channel the
-// record set does not have.
-bool showChannels(HistoryStore& store, const std::set<int>& wanted, std::string& error) {
-    std::set<int> present;
-    for (ChannelRecord& c : store.channels) {
-        present.insert(c.channelNumber + 1);
-        c.visible = wanted.count(c.channelNumber + 1) ? 1 : 0;
-    }
-    for (int number : wanted) {
-        if (!present.count(number)) {
-            error = "the record file has no channel " + std::to_string(number);
-            return false;
-        }
-    }
-    return true;
-}
-
 int runReport(const CliCommand& self, const Arguments& arguments) {
     Arguments rest = withLongOutputOption(arguments);
     std::string input, error, inputError;
     // A bad option is told before a missing record file.
-    const bool haveInput = takeInputPath(rest, input, inputError, "report");
+    const bool haveInput = takeInputPath(rest, input, inputError, "report", {"excursions"});
     Options options;
     if (!parseOptions(
             rest,
-            {{"output", true}, {"from", true}, {"to", true}, {"channels", true}, {"config", true}},
+            {{"output", true},
+             {"from", true},
+             {"to", true},
+             {"channels", true},
+             {"excursions", false},
+             {"activation-energy", true},
+             {"config", true}},
             options, error))
         return usageError(self, error);
     if (!haveInput)
@@ -76,6 +50,14 @@ int runReport(const CliCommand& self, const Arguments& arguments) {
     const bool chosen = lastOption(options, "channels", channelText);
     if (chosen && !parseChannelList(channelText, channels, error))
         return usageError(self, error);
+
+    std::string ignored;
+    const bool excursions = lastOption(options, "excursions", ignored);
+    double energy = kDefaultActivationEnergy;
+    if (!activationEnergyOption(options, energy, error))
+        return usageError(self, error);
+    if (!excursions && lastOption(options, "activation-energy", ignored))
+        return usageError(self, "--activation-energy goes with --excursions");
 
     std::string config;
     lastOption(options, "config", config);
@@ -96,10 +78,25 @@ int runReport(const CliCommand& self, const Arguments& arguments) {
         store, settings().units,
         narrowed ? StatisticsFill::EmptyWhenNoValid : StatisticsFill::ZeroWhenNoValid);
 
+    // The excursion page covers the channels the report shows, over the same window.
+    std::vector<ReportOp> excursionPage;
+    if (excursions) {
+        const RowWindow window = viewRowWindow(store);
+        std::vector<ChannelExcursions> table;
+        for (size_t j = 0; j < store.channels.size() && static_cast<int>(j) < store.channelCount;
+             ++j) {
+            if (store.channels[j].visible)
+                table.push_back(
+                    channelExcursions(store, params, settings().units, j, window, energy));
+        }
+        excursionPage = buildExcursionPage(ExcursionPageSource{store, window, table, energy});
+    }
+
     OffscreenApplication application;
     PdfReportRenderer renderer;
     const ReportOutcome outcome =
-        savePdfReport(output, ReportSource{store, params, texts, currentTime()}, renderer);
+        savePdfReport(output, ReportSource{store, params, texts, currentTime()}, renderer,
+                      ReportCurveRows::Reduced, excursionPage);
     if (outcome.status != ReportStatus::Saved) {
         std::fprintf(stderr, "%s\n%s\n", reportOutcomeText(outcome).c_str(), outcome.path.c_str());
         return kExitFailure;

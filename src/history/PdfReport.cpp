@@ -289,7 +289,8 @@ std::string reportOutcomeText(const ReportOutcome& outcome) {
 }
 
 ReportOutcome savePdfReport(const std::string& typedPath, const ReportSource& source,
-                            ReportRenderer& renderer, ReportCurveRows rows) {
+                            ReportRenderer& renderer, ReportCurveRows rows,
+                            const std::vector<ReportOp>& appendedPages) {
     ReportOutcome outcome{ReportStatus::Saved, reportSavePath(typedPath), {}};
     if (!hasDataToSave(source.store)) {
         outcome.status = ReportStatus::NothingToSave;
@@ -301,7 +302,8 @@ ReportOutcome savePdfReport(const std::string& typedPath, const ReportSource& so
             outcome.status = ReportStatus::OpenFailed;
             return outcome;
         }
-        const std::vector<ReportOp> ops = buildPdfReport(source, rows);
+        std::vector<ReportOp> ops = buildPdfReport(source, rows);
+        ops.insert(ops.end(), appendedPages.begin(), appendedPages.end());
         std::string error;
         if (!renderer.render(ops, writer, error)) {
             // A renderer without a reason of its own could not hand its bytes to the file.

@@ -118,9 +118,11 @@ std::string reportOutcomeText(const ReportOutcome& outcome);
 
 // The whole "保存图片" save: the path by the extension rule, the operations, the document through
 // `renderer` into a temporary beside the file, renamed over it only when complete. A failure
-// leaves an existing file as it was and no partial file behind.
+// leaves an existing file as it was and no partial file behind. `appendedPages` (whole pages,
+// BeginPage to EndPage) follow the channel pages; without them the report is the plain one.
 ReportOutcome savePdfReport(const std::string& typedPath, const ReportSource& source,
                             ReportRenderer& renderer,
-                            ReportCurveRows rows = ReportCurveRows::Reduced);
+                            ReportCurveRows rows = ReportCurveRows::Reduced,
+                            const std::vector<ReportOp>& appendedPages = {});
 
 }  // namespace durarodi

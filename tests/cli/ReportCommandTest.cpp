@@ -72,6 +72,34 @@ TEST_F(ReportCommand, ARangeAndAChannelListNarrowTheReport) {
     EXPECT_NE(text.find("6.9℃"), std::string::npos) << text;
 }
 
+// --excursions adds one page after the channel pages with the shown channels' table; the channel
+// pages stay as they are without it.
+TEST_F(ReportCommand, ExcursionsAddAPageWithTheTable) {
+    const CliResult plain = runCli({"report", source(), "-o", out("plain.pdf")});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    const CliResult result = runCli({"report", source(), "-o", out("exc.pdf"), "--excursions",
+                                     "--channels", "1,3", "--activation-energy", "60"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(runTool("qpdf --check " + quoted(out("exc.pdf"))).exitCode, 0);
+    std::string fonts;
+    EXPECT_TRUE(allFontsEmbedded(out("exc.pdf"), &fonts)) << fonts;
+    EXPECT_EQ(pdfPageCount(out("plain.pdf")), 2);
+    EXPECT_EQ(pdfPageCount(out("exc.pdf")), 2);  // channels 1 and 3 on one page, then the table
+    EXPECT_EQ(pdfText(out("plain.pdf")).find("超限统计"), std::string::npos);
+
+    const std::string page = pdfText(out("exc.pdf"), "-f 2 -l 2");
+    for (const char* expected :
+         {"超限统计", "统计开始时间：2024-03-05 07:00:00", "统计结束时间：2024-03-05 10:19:00",
+          "数据总数：200", "记录间隔：60秒", "活化能：60 kJ/mol", "平均动力学温度", "首次超限时间",
+          "通道1", "通道3", "℃"})
+        EXPECT_NE(page.find(expected), std::string::npos) << expected << "\n" << page;
+    EXPECT_EQ(page.find("通道4"), std::string::npos) << page;
+    // 通道1 reads 0.0 .. 19.9, 通道3 50.0 .. 30.1 with one ERR: 200 rows, 199 valid.
+    EXPECT_NE(page.find("199"), std::string::npos) << page;
+    EXPECT_NE(page.find("19.9"), std::string::npos) << page;
+    EXPECT_NE(page.find("30.1"), std::string::npos) << page;
+}
+
 TEST_F(ReportCommand, FailuresExitTwoAndLeaveAnOldFileAlone) {
     { std::ofstream(out("old.pdf")) << "old"; }
     const CliResult missing = runCli({"report", dir + "/none.qd", "-o", out("old.pdf")});
@@ -99,6 +127,8 @@ TEST_F(ReportCommand, BadArgumentsGiveUsageAndExit64) {
         {"report", in, "-o", "r.pdf", "--from", "2024-03-05 08:00:00", "--to",
          "2024-03-05 07:00:00"},
         {"report", in, "-o", "r.pdf", "--to", "yesterday"},
+        {"report", in, "-o", "r.pdf", "--activation-energy", "60"},  // without --excursions
+        {"report", in, "-o", "r.pdf", "--excursions", "--activation-energy", "-1"},
     };
     for (const auto& arguments : cases) {
         std::string shown;

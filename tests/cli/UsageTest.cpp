@@ -19,7 +19,7 @@ using testing_support::smallLogger;
 // In the order `help` lists them.
 // clang-format off
 const std::vector<std::string> kSubcommands{
-    "help", "ports", "info", "emulate", "download", "export", "configure", "clock", "sms",
+    "help", "ports", "info", "emulate", "download", "export", "stats", "configure", "clock", "sms",
     "realtime",
 #ifndef DURARODI_CLI_WITHOUT_QT
     "report", "print",
@@ -117,10 +117,11 @@ TEST_F(BadUsage, ExitsWith64AMessageAndTheUsageLineBeforeAnyRequest) {
             continue;
         // The record file commands tell a bad option before a missing record file.
         cases.push_back({{name, "--bogus"}, "unknown option --bogus"});
-        if (name == "export" || name == "report" || name == "print") {
+        if (name == "export" || name == "stats" || name == "report" || name == "print") {
             cases.push_back({{name, "in.qd", "--bogus"}, "unknown option --bogus"});
             cases.push_back({{name, "--bogus", "in.qd"}, "unknown option --bogus"});
-            cases.push_back({{name, "-o", "out.pdf"}, "give the record file to " + name});
+            cases.push_back({{name, "--from", "2026-12-01 00:00:00"},
+                             "give the record file to " + name});
         }
         if (connects(name))
             cases.push_back({{name, device, "--trace"}, "option --trace needs a value"});

@@ -1,6 +1,7 @@
 // The history window: state, worker, download start and end, open, save, query and the views.
 #include "history/ui/HistoryWindow.h"
 
+#include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QHeaderView>
@@ -18,8 +19,10 @@
 #include "config/PropertyLines.h"
 #include "history/PdfReport.h"
 #include "history/RecordFile.h"
+#include "history/ExcursionTable.h"
 #include "history/TextExport.h"
 #include "history/ui/DownloadProgressDialog.h"
+#include "history/ui/ExcursionWindow.h"
 #include "history/ui/PdfReportRenderer.h"
 #include "platform/LocalTime.h"
 #include "session/ui/SessionAccess.h"
@@ -462,10 +465,38 @@ void HistoryWindow::applyTimeQuery(int64_t start, int64_t end) {
     }
     channels_->setStatistics(texts);
     panel_->setTimeLabels(labels);
+    refreshExcursions();
     listPending_.store(1);
     stopWorker();
     startWorker();
     redrawChart();
+}
+
+void HistoryWindow::showExcursions() {
+    if (dataReady_.load() != 1)
+        return;
+    if (excursions_ == nullptr)
+        excursions_ = new ExcursionWindow(store_, this);
+    excursions_->setWindowFlag(Qt::Window);
+    excursions_->refresh();
+    excursions_->show();
+    excursions_->raise();
+}
+
+void HistoryWindow::refreshExcursions() {
+    if (excursions_ != nullptr && excursions_->isVisible())
+        excursions_->refresh();
+}
+
+void HistoryWindow::contextMenuEvent(QContextMenuEvent* event) {
+    constexpr int kExcursionsChoice = 1;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("historyMenu"));
+    QAction* excursions = menu.addAction(QString::fromUtf8(kExcursionWindowTitle));
+    excursions->setData(kExcursionsChoice);
+    excursions->setEnabled(dataReady_.load() == 1);
+    if (userChoices().popupMenu(menu, event->globalPos()) == kExcursionsChoice)
+        showExcursions();
 }
 
 // ---- tables and chart -------------------------------------------------------------------
@@ -514,6 +545,7 @@ void HistoryWindow::fillSummaryTable(DataSource source) {
         store_.viewLast = store_.sampleCount > 0 ? store_.sampleCount - 1 : 0;
     }
     summary_->fill(texts);
+    refreshExcursions();
 }
 
 void HistoryWindow::recomputeWindowStatistics() {
@@ -526,6 +558,7 @@ void HistoryWindow::recomputeWindowStatistics() {
     }
     channels_->setStatistics(texts);
     panel_->setTimeLabels(labels);
+    refreshExcursions();
 }
 
 void HistoryWindow::redrawChart() {

@@ -21,6 +21,7 @@ namespace durarodi {
 class ChannelTableWidget;
 class ChartPanel;
 class DownloadProgressDialog;
+class ExcursionWindow;
 class DataListModel;
 class HistoryChartWidget;
 class SummaryTableWidget;
@@ -72,6 +73,10 @@ public:
     // The query for a range the dialog accepted: view window, statistics, limits, data list
     // worker, redraw.
     void applyTimeQuery(int64_t start, int64_t end);
+    // "超限统计" (the window's context menu): the excursion window for the view window, which
+    // then follows every change of the view window. Nothing while dataReady is 0.
+    void showExcursions();
+    ExcursionWindow* excursionWindow() const { return excursions_; }
 
     // 1 until the program starts closing; a failed download shows its message only while it is
     // 1. Any thread may read it.
@@ -123,6 +128,7 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     class WorkerReports;
@@ -139,6 +145,7 @@ private:
     void fillSummaryTable(DataSource source);
     void recomputeWindowStatistics();
     void redrawChart();
+    void refreshExcursions();  // when the excursion window is open
 
     void onCursorCells(int row, const QStringList& values, const QString& time);
     void onVisibilityToggled(int row, bool visible);
@@ -166,6 +173,7 @@ private:
     DataListModel* listModel_ = nullptr;
     ChannelTableWidget* channels_ = nullptr;
     ChartPanel* panel_ = nullptr;
+    ExcursionWindow* excursions_ = nullptr;
 };
 
 }  // namespace durarodi
