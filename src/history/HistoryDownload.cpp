@@ -12,7 +12,6 @@
 namespace durarodi {
 namespace {
 
-constexpr size_t kBlockCountResponseSize = 9;
 constexpr size_t kBlockRequestSize = 9;
 
 }  // namespace
@@ -63,13 +62,13 @@ DownloadResult HistoryDownload::downloadHistory(const DeviceParameterBlock& hist
     if (flags_.downloadRunning.load() == 0)
         return DownloadResult::Cancelled;
 
-    std::array<uint8_t, kBlockCountResponseSize> response{};
+    std::array<uint8_t, kHistoryCountResponseLength> response{};
     const bool answered = sendCommand(transactor_, Command::ReadHistoryBlockCount, {}, response);
     if (flags_.downloadRunning.load() == 0)
         return stopped(true);  // an abort also fails the transaction in flight
     if (!answered)
         return stopped(false);
-    blockCount_ = response[5] * 256 + response[6];
+    blockCount_ = historyBlockCountOf(response);
     if (blockCount_ == 0)
         return DownloadResult::BlockCountZero;
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "device/LoggerProtocol.h"
 #include "realtime/RealTimeRing.h"
 
 namespace durarodi {
@@ -15,17 +16,10 @@ class Transactor;
 inline constexpr std::array<uint8_t, 8> kRealTimeRequest{0x3C, 0x00, 0x05, 0x00,
                                                          0x03, 0x00, 0x44, 0x3E};
 
-// Whole answer frame for n recorded channels: 2n + 12 bytes.
-int realTimeResponseLength(int channelCount);
-
-// Decodes a valid answer frame into `reading` (values and record count; time and ok are left).
-// Answer layout: '(' 00 05 lenHi lenLo, an unused byte, one signed 16-bit big-endian count of
-// tenths per recorded channel (80 01 = no value), the record count (BE u32), checksum, ')'.
-// L = the length field's low byte; value pairs are read from offset 6 while the offset is below
-// L - 1, but never more than channelCount and never more than 8 of them, and never past the
-// frame. The four bytes after the last pair read are the record count. Channels the answer
-// carries no value for stay kNoValue. Returns false (record count untouched) when the frame is
-// too short to hold the record count after the pairs read.
+// Decodes a valid answer frame (decodeLiveValues) into `reading`: each value carried becomes
+// its tenths / 10 or kNoValue, and the record count is copied; time, ok and the values of
+// channels the answer carries none for are left as they are. Returns false (record count
+// untouched) when the frame is too short to hold the record count after the pairs read.
 bool decodeRealTimeResponse(std::span<const uint8_t> frame, int channelCount,
                             RealTimeReading& reading);
 

@@ -115,7 +115,7 @@ TEST_F(ConnectedWindowTest, StopRecordingRefreshesOnlyTheWorkingStateLine) {
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->text(0), QStringLiteral("工作状态：正在记录"));
     const QString countBefore = lineStartingWith(panel(), "记录次数：")->text(0);
-    // A changed count in the block shows only on a refresh with lParam 0.
+    // A changed count in the block shows only on a record-count refresh.
     putBe32(settings().deviceParams.recordCount, 1);
 
     buttonOf(w, ButtonId::DeviceStopRecord)->click();
@@ -127,7 +127,7 @@ TEST_F(ConnectedWindowTest, StopRecordingRefreshesOnlyTheWorkingStateLine) {
     EXPECT_EQ(settings().deviceParams.workState, 0);
     EXPECT_FALSE(buttonOf(w, ButtonId::DeviceStartRecord)->isHidden());
     EXPECT_TRUE(buttonOf(w, ButtonId::DeviceStopRecord)->isHidden());
-    // Refreshed in place (message 2027, lParam 1), not rebuilt.
+    // Refreshed in place (the work-state refresh), not rebuilt.
     EXPECT_EQ(lineStartingWith(panel(), "工作状态："), state);
     EXPECT_EQ(state->text(0), QStringLiteral("工作状态：停止状态"));
     EXPECT_EQ(lineStartingWith(panel(), "记录次数：")->text(0), countBefore);
@@ -135,6 +135,7 @@ TEST_F(ConnectedWindowTest, StopRecordingRefreshesOnlyTheWorkingStateLine) {
     // program gives.
     EXPECT_EQ(logger.emulator->state().params.stopReason, 4);
     buttonOf(w, ButtonId::DeviceConnect)->click();
+    ASSERT_TRUE(deviceActionsDone());
     ASSERT_NE(lineStartingWith(panel(), "停机原因："), nullptr);
     EXPECT_EQ(lineStartingWith(panel(), "停机原因：")->text(0), QStringLiteral("停机原因：PC停机"));
 }

@@ -1,5 +1,5 @@
 // The property panel: it shows the core's tree for each source, rewrites its three remembered
-// lines on message 2027, keeps its tree in place and paints the dialog background colour.
+// lines on a refresh, keeps its tree in place and paints the dialog background colour.
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QImage>

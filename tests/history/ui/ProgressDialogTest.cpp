@@ -109,7 +109,7 @@ TEST(ProgressDialog, ShowsCentredOverTheGivenWindow) {
               2);
 }
 
-// Message 2025 with wParam 1: the failure message, unless the user cancelled or the program is
+// A failed download: the failure message, unless the user cancelled or the program is
 // closing.
 TEST(HistoryWindowStatus, FailureMessageOnlyWhenNeitherCancelledNorClosing) {
     MessageCapture messages;
