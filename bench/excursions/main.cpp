@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "config/DeviceParameterBlock.h"
+#include "device/DeviceParameterBlock.h"
 #include "history/ExcursionStatistics.h"
 #include "history/HistoryStore.h"
 #include "history/RecordFile.h"

@@ -11,7 +11,7 @@
 #include "cli/CliCommand.h"
 #include "cli/CliSupport.h"
 #include "cli/RecordSetInput.h"
-#include "config/DeviceParameterBlock.h"
+#include "device/DeviceParameterBlock.h"
 #include "history/ExcursionStatistics.h"
 #include "history/ExcursionTable.h"
 #include "history/HistoryStore.h"
