@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "device/Commands.h"
+#include "device/LoggerProtocol.h"
 #include "device/Frame.h"
 #include "history/NumberText.h"
 

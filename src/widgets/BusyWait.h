@@ -1,7 +1,6 @@
 // Waiting on the UI thread for work on another thread while the program stays live.
 #pragma once
 
-#include <QObject>
 #include <atomic>
 #include <functional>
 
@@ -20,16 +19,12 @@ void wakeUiThread();
 // busy cursor and swallowing the user's mouse and keyboard input meanwhile (painting, timers and
 // queued calls go on), so nothing the user does can change the data the task works on. Only a
 // modal dialog that opens during the wait (a message box) gets its input.
-class BusyWait : public QObject {
-    Q_OBJECT
+class BusyWait {
 public:
     static void run(const std::function<void()>& task);
 
     // True while run() is waiting (on the UI thread).
     static bool active();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace durarodi

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "session/DeviceSession.h"
-#include "session/ui/InputHold.h"
+#include "widgets/InputHold.h"
 
 namespace durarodi {
 

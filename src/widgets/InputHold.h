@@ -1,4 +1,5 @@
-// Holding the user's input while the UI thread waits for a device job in an event loop.
+// Holding the user's input while the UI thread waits in an event loop (for a device job or for
+// file work on a worker).
 #pragma once
 
 #include <QObject>
@@ -7,7 +8,7 @@ namespace durarodi {
 
 // While it lives: the busy cursor, and the user's mouse and keyboard input swallowed everywhere
 // but in a modal box that opens meanwhile (a failure message), so nothing the user does can start
-// a second action on the data the job works on. Painting, timers and queued calls go on.
+// a second action on the data the waited-for work uses. Painting, timers and queued calls go on.
 class InputHold : public QObject {
     Q_OBJECT
 public:

@@ -1,5 +1,5 @@
 // Holding the user's input during an event-loop wait.
-#include "session/ui/InputHold.h"
+#include "widgets/InputHold.h"
 
 #include <QApplication>
 #include <QEvent>
