@@ -1,7 +1,6 @@
 // The output file of `download` and `export`.
 #include "cli/RecordSetOutput.h"
 
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -9,6 +8,7 @@
 
 #include "cli/CliSupport.h"
 #include "history/AtomicFileWriter.h"
+#include "platform/FileSystem.h"
 #include "history/RecordFile.h"
 #include "platform/LocalTime.h"
 #include "settings/ProgramSettings.h"
@@ -65,15 +65,6 @@ bool outputOption(const Options& options, std::string& path, ExportFormat& forma
     }
     return true;
 }
-
-namespace {
-
-std::string directoryOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-}
-
-}  // namespace
 
 bool openOutputFile(AtomicFileWriter& writer) {
     if (writer.open())

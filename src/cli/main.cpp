@@ -5,13 +5,13 @@
 
 #include "cli/CliCommand.h"
 #include "cli/CliSupport.h"
+#include "platform/ProgramEntry.h"
 
 namespace durarodi {
-int printOverview(std::FILE* out);
-}
 
-int main(int argc, char** argv) {
-    using namespace durarodi;
+int printOverview(std::FILE* out);
+
+int programMain(int argc, char** argv) {
     Arguments arguments(argv + 1, argv + argc);
     if (arguments.empty()) {
         printOverview(stderr);
@@ -33,3 +33,5 @@ int main(int argc, char** argv) {
         return kExitFailure;
     }
 }
+
+}  // namespace durarodi

@@ -1,5 +1,6 @@
 // CSerialPort against a real pseudo-terminal: port range, queued reads, writes, purge, sharing.
 #include "device/CSerialPort.h"
+#include "platform/posix/LineState.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,7 @@ TEST_F(CSerialPortTest, OpenDropsStaleInput) {
 TEST_F(CSerialPortTest, OpenAppliesTheLineSettings) {
     CSerialPort port;
     ASSERT_TRUE(port.open(number_, 9600, 'E', 7, 2));
-    const termios& applied = port.lineState();
+    const termios applied = lastAppliedLineState();
     EXPECT_EQ(cfgetospeed(&applied), static_cast<speed_t>(B9600));
     EXPECT_EQ(applied.c_cflag & (PARENB | PARODD | CMSPAR | CSTOPB | CSIZE),
               static_cast<tcflag_t>(PARENB | CSTOPB | CS7));
