@@ -5,9 +5,12 @@
 #include <charconv>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "platform/FileSystem.h"
+#include "platform/LocalTime.h"
 #include "platform/PortMap.h"
 #include "platform/StopRequests.h"
 #include "settings/ProgramSettings.h"
@@ -149,6 +152,18 @@ int resolveChosenPort(int chosen, const Options& options, const char* failureTex
     if (number == 0)
         std::fprintf(stderr, "%s\nno free COM number for %s\n", failureText, device.c_str());
     return number;
+}
+
+int64_t savedAtTime() {
+    const char* fixed = std::getenv("SOURCE_DATE_EPOCH");
+    if (fixed != nullptr && fixed[0] != '\0') {
+        int64_t seconds = 0;
+        const char* end = fixed + std::strlen(fixed);
+        auto [stop, failure] = std::from_chars(fixed, end, seconds);
+        if (failure == std::errc() && stop == end && seconds >= 0)
+            return seconds;
+    }
+    return currentTime();
 }
 
 int runUntilDoneOrSignalled(const std::function<void()>& work, const std::function<void()>& stop) {

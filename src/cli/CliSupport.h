@@ -1,6 +1,7 @@
 // What the subcommands share: exit codes, option parsing, usage errors, configuration, the port.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,10 @@ int chosenPort(const Options& options, std::string& error);
 // or when --port names a COM number that no device or pin has (the reason then points to
 // `ports`).
 int resolveChosenPort(int chosen, const Options& options, const char* failureText);
+
+// The "file saved" time an export states: now, or SOURCE_DATE_EPOCH (seconds since 1970) when
+// that is set to a plain number, so that two runs can write the same bytes (reproducible files).
+int64_t savedAtTime();
 
 // Runs `work` on a thread of its own while this thread waits for a stop request (Ctrl+C,
 // SIGTERM, SIGHUP; held first, so the work's thread never receives them). Once one has come,

@@ -89,7 +89,7 @@ int writeRecordSetFile(AtomicFileWriter& writer, ExportFormat format, const Hist
             return kExitFailure;
         }
         const std::vector<ChannelRowTexts> texts = channelTableTexts(store, settings().units, fill);
-        const ExportSource source{store, params, texts, currentTime(), encoding};
+        const ExportSource source{store, params, texts, savedAtTime(), encoding};
         written = writeTextExport(writer, format, source);
     }
     const SaveStatus status = written ? writer.commit() : SaveStatus::WriteFailed;
