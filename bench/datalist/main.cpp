@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "history/RecordFile.h"
-#include "history/ui/CHisdataDlg.h"
+#include "history/ui/HistoryWindow.h"
 #include "views/ui/DataListModel.h"
 #include "views/ui/UserChoices.h"
 
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000000;
 
-    CHisdataDlg window;
+    HistoryWindow window;
     window.resize(1200, 800);
     window.show();
     window.showPage(1);

@@ -17,7 +17,7 @@
 
 #include "config/DeviceCommands.h"
 #include "config/DeviceParameterBlock.h"
-#include "device/CSerialPort.h"
+#include "device/SerialPort.h"
 #include "device/Clock.h"
 #include "device/Frame.h"
 #include "device/Transaction.h"
@@ -131,7 +131,7 @@ bool benchHistoryDownload() {
     }
     const int portNumber = portMap().pinForThisRun(emulator.devicePath());
     bool fast = false;
-    CSerialPort port;
+    SerialPort port;
     Transactor transactor(port, steadyClock(), [portNumber, &fast] {
         LineSettings line;
         line.portNumber = portNumber;

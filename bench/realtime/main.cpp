@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "config/DeviceCommands.h"
-#include "device/CSerialPort.h"
+#include "device/SerialPort.h"
 #include "device/Clock.h"
 #include "device/Transaction.h"
 #include "device/sim/DemoLoggerState.h"
@@ -26,7 +26,7 @@
 #include "platform/PortMap.h"
 #include "realtime/RealTimeChart.h"
 #include "realtime/RealTimeRequest.h"
-#include "realtime/ui/CRealdataDlg.h"
+#include "realtime/ui/RealTimeWindow.h"
 #include "settings/ProgramSettings.h"
 #include "views/ui/QtCanvas.h"
 
@@ -154,9 +154,9 @@ void report(const char* name, const std::vector<double>& gaps) {
                 longest, gaps.size());
 }
 
-// The window's way: CRealdataDlg polls, the transaction on its worker.
+// The window's way: RealTimeWindow polls, the transaction on its worker.
 std::vector<double> pollWithWorker(Transactor& transactor, int readings) {
-    CRealdataDlg window;
+    RealTimeWindow window;
     window.setTransactor(&transactor);
     window.resize(kWidth + 2, kHeight + 164);
     window.show();
@@ -164,7 +164,7 @@ std::vector<double> pollWithWorker(Transactor& transactor, int readings) {
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     timing()->takeReadings();
-    QObject::connect(&window, &CRealdataDlg::readingShown, [&] {
+    QObject::connect(&window, &RealTimeWindow::readingShown, [&] {
         // The stretch of this reading ends once its repaint has been delivered.
         QTimer::singleShot(0, [] { timing()->endReading(); });
         if (window.readingsStored() >= readings) {
@@ -235,7 +235,7 @@ int main(int argc, char** argv) {
     const int port = portMap().pinForThisRun(emulator.devicePath());
     settings().portNumber = port;
     settings().realTimeInterval = 1;
-    CSerialPort serial;
+    SerialPort serial;
     Transactor transactor(serial, steadyClock(), [port] {
         LineSettings line;
         line.portNumber = port;

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "config/DeviceCommands.h"
-#include "device/CSerialPort.h"
+#include "device/SerialPort.h"
 #include "device/Clock.h"
 #include "device/Commands.h"
 #include "device/Frame.h"
@@ -173,7 +173,7 @@ int main() {
         return 1;
     }
     const int portNumber = portMap().pinForThisRun(emulator.devicePath());
-    CSerialPort port;
+    SerialPort port;
     Transactor transactor(port, steadyClock(), [portNumber] {
         LineSettings line;
         line.portNumber = portNumber;

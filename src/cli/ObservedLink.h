@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "device/CSerialPort.h"
+#include "device/SerialPort.h"
 #include "device/SerialLink.h"
 
 namespace durarodi {
 
 class ObservedLink : public SerialLink {
 public:
-    explicit ObservedLink(CSerialPort& port) : port_(port) {}
+    explicit ObservedLink(SerialPort& port) : port_(port) {}
 
     bool open(int portNumber, int baudRate, char parity, int dataBits, int stopBits) override;
     int bytesAvailable() override { return port_.bytesAvailable(); }
@@ -34,7 +34,7 @@ public:
     size_t bytesInLastAttempts(size_t attempts) const;
 
 private:
-    CSerialPort& port_;
+    SerialPort& port_;
     int openError_ = 0;
     uint8_t lastCommand_ = 0;
     std::vector<size_t> received_;  // one entry per successful open

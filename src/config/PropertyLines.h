@@ -44,9 +44,9 @@ PropertyTree buildPropertyTree(DeviceParameterBlock& block, int source, UnitTabl
 std::string remainingTimeText(const DeviceParameterBlock& b);
 
 // The texts of the three remembered lines, as the refresh writes them.
-std::string workStateLine(const DeviceParameterBlock& b);      // refresh with lParam non-zero
-std::string recordCountLine(const DeviceParameterBlock& b);    // refresh with lParam 0
-std::string remainingTimeLine(const DeviceParameterBlock& b);  // refresh with lParam 0
+std::string workStateLine(const DeviceParameterBlock& b);      // the panel's work-state refresh
+std::string recordCountLine(const DeviceParameterBlock& b);    // the panel's record-count refresh
+std::string remainingTimeLine(const DeviceParameterBlock& b);  // the panel's record-count refresh
 
 // The device information dialog's four lines: model, serial number, capacity, firmware. Each
 // model and serial byte is one character: printable ASCII as itself, a zero byte as nothing (an

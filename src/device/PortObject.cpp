@@ -8,18 +8,18 @@ namespace durarodi {
 
 namespace {
 
-std::atomic<CSerialPort*> gPort{nullptr};
+std::atomic<SerialPort*> gPort{nullptr};
 std::mutex gPortLock;
 
 }  // namespace
 
-CSerialPort& portObject() {
-    CSerialPort* current = gPort.load(std::memory_order_acquire);
+SerialPort& portObject() {
+    SerialPort* current = gPort.load(std::memory_order_acquire);
     if (current == nullptr) {
         std::lock_guard<std::mutex> guard(gPortLock);
         current = gPort.load(std::memory_order_relaxed);
         if (current == nullptr) {
-            current = new CSerialPort();
+            current = new SerialPort();
             gPort.store(current, std::memory_order_release);
         }
     }

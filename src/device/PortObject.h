@@ -1,12 +1,12 @@
 // The one serial port object of the process.
 #pragma once
 
-#include "device/CSerialPort.h"
+#include "device/SerialPort.h"
 
 namespace durarodi {
 
 // Created on first use: if the pointer is null, take the port lock, test again, create.
-CSerialPort& portObject();
+SerialPort& portObject();
 // Exit path: destroys the object under the port lock; the next portObject() creates a new one.
 void destroyPortObject();
 

@@ -11,7 +11,7 @@
 
 namespace durarodi {
 
-// CSerialPort is the real implementation; tests substitute scripted ports.
+// SerialPort is the real implementation; tests substitute scripted ports.
 class SerialLink {
 public:
     virtual ~SerialLink() = default;

@@ -12,15 +12,6 @@
 
 namespace durarodi {
 
-// The program's own window messages of a download and their parameters.
-inline constexpr int WM_DOWNLOAD_PROGRESS = 2024;  // to the progress dialog
-inline constexpr int kProgressTotal = 0;           // wParam: lParam is the block total
-inline constexpr int kProgressBlockDone = 1;       // wParam: lParam is blocks done, or:
-inline constexpr int kProgressRestart = -1;        //   lParam -1 restarts the count
-inline constexpr int WM_DOWNLOAD_STATUS = 2025;    // to the history window
-inline constexpr int kStatusFailed = 1;            // wParam: the download failed
-inline constexpr int kStatusCancelled = 0;         // wParam: the user cancelled
-
 inline constexpr const char* kProgressDialogCaption = "下载进度";
 inline constexpr const char* kProgressInitialText = "数据正在下载：0.0%";
 inline constexpr const char* kProgressStartText = "数据开始下载";
@@ -48,12 +39,12 @@ struct DownloadFlags {
 class DownloadObserver {
 public:
     virtual ~DownloadObserver() = default;
-    // WM_DOWNLOAD_PROGRESS (0, total): posted once the block count is known.
+    // Posted once the block count is known.
     virtual void progressTotal(int blockCount) = 0;
-    // WM_DOWNLOAD_PROGRESS (1, done): sent after each decoded block; the next block is not
+    // Sent after each decoded block; the next block is not
     // requested before this returns.
     virtual void blockDone(int done) = 0;
-    // WM_DOWNLOAD_STATUS (1, 0): the download failed (never called for a cancel).
+    // The download failed (never called for a cancel).
     virtual void downloadFailed() = 0;
 };
 
@@ -67,7 +58,7 @@ enum class DownloadResult {
                      // quiet, a download stopped by opening a file is not)
 };
 
-// The cancel of the progress dialog (WM_DOWNLOAD_STATUS 0): userCancelled = 1,
+// The cancel of the progress dialog: userCancelled = 1,
 // downloadRunning = 0, and the transaction in flight gives up at its next check.
 void requestCancel(DownloadFlags& flags, Transactor& transactor);
 

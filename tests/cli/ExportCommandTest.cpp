@@ -17,7 +17,7 @@
 #include "cli/CliProcess.h"
 #include "config/DeviceCommands.h"
 #include "config/DeviceParameterBlock.h"
-#include "device/CSerialPort.h"
+#include "device/SerialPort.h"
 #include "device/Clock.h"
 #include "device/Transaction.h"
 #include "device/sim/LoggerEmulator.h"
@@ -144,7 +144,7 @@ protected:
         LoggerEmulator emulator(logger);
         ASSERT_TRUE(emulator.start());
         const int portNumber = portMap().pinForThisRun(emulator.devicePath());
-        CSerialPort port;
+        SerialPort port;
         Transactor transactor(port, steadyClock(), [portNumber] {
             LineSettings line;
             line.portNumber = portNumber;

@@ -13,7 +13,7 @@
 #include "config/ConfigWriteSequence.h"
 #include "config/DeviceCommands.h"
 #include "config/WizardRules.h"
-#include "device/CSerialPort.h"
+#include "device/SerialPort.h"
 #include "device/Clock.h"
 #include "device/Frame.h"
 #include "device/Transaction.h"
@@ -89,7 +89,7 @@ protected:
     static inline TenthClock tenthClock;
     std::unique_ptr<LoggerEmulator> emulator;
     int portNumber = 0;
-    CSerialPort port;
+    SerialPort port;
     std::unique_ptr<Transactor> transactor;
 };
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "config/DeviceCommands.h"
-#include "device/CSerialPort.h"
+#include "device/SerialPort.h"
 #include "device/Clock.h"
 #include "device/Commands.h"
 #include "device/Frame.h"
@@ -88,7 +88,7 @@ protected:
     std::unique_ptr<LoggerEmulator> emulator;
     int portNumber = 0;
     bool fast = true;
-    CSerialPort port;
+    SerialPort port;
     Transactor transactor{port, steadyClock(), [this] {
                               LineSettings line;
                               line.portNumber = portNumber;

@@ -348,8 +348,6 @@ TEST(ProgressTextTest, PercentWhileBelowTheTotalThenFinished) {
         EXPECT_EQ(progressText(done, total), text) << done << "/" << total;
     EXPECT_STREQ(kProgressInitialText, "数据正在下载：0.0%");
     EXPECT_STREQ(kProgressStartText, "数据开始下载");
-    EXPECT_EQ(WM_DOWNLOAD_PROGRESS, 0x7E8);
-    EXPECT_EQ(WM_DOWNLOAD_STATUS, 0x7E9);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include <QMetaObject>
 
-#include "app/ui/CBottombarDlg.h"
-#include "app/ui/CDURarodiDlg.h"
+#include "app/ui/BottomBar.h"
+#include "app/ui/MainWindow.h"
 #include "app/ui/DeviceActions.h"
 #include "config/DeviceCommands.h"
 #include "settings/DeviceAccess.h"
@@ -12,7 +12,7 @@
 
 namespace durarodi {
 
-AutoConnect::AutoConnect(CDURarodiDlg* mainWindow) : main_(mainWindow) {}
+AutoConnect::AutoConnect(MainWindow* mainWindow) : main_(mainWindow) {}
 
 AutoConnect::~AutoConnect() {
     if (thread_.joinable()) {
@@ -61,7 +61,7 @@ void AutoConnect::run(int configuredPort, const std::vector<int>& foundPorts,
 }
 
 void AutoConnect::report(bool connected, const DeviceParameterBlock* block, bool last) {
-    CDURarodiDlg* main = main_;
+    MainWindow* main = main_;
     std::atomic<bool>* finished = &finished_;
     DeviceParameterBlock copy{};
     if (block)

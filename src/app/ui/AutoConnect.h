@@ -9,7 +9,7 @@
 
 namespace durarodi {
 
-class CDURarodiDlg;
+class MainWindow;
 
 // Port not 0: one connect sequence on it. Port 0: each found port in list order becomes the
 // port and is tried; the first that answers stays and is written as "Com_Port"; when none
@@ -24,7 +24,7 @@ class CDURarodiDlg;
 // outcome arrives after the main window is gone.
 class AutoConnect {
 public:
-    explicit AutoConnect(CDURarodiDlg* mainWindow);
+    explicit AutoConnect(MainWindow* mainWindow);
     ~AutoConnect();
     AutoConnect(const AutoConnect&) = delete;
     AutoConnect& operator=(const AutoConnect&) = delete;
@@ -40,7 +40,7 @@ private:
     // when the sequence succeeded.
     void report(bool connected, const DeviceParameterBlock* block, bool last);
 
-    CDURarodiDlg* main_;
+    MainWindow* main_;
     std::thread thread_;
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> finished_{false};

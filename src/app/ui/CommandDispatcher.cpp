@@ -1,21 +1,21 @@
 // The menu commands of the command bar.
 #include "app/ui/CommandDispatcher.h"
 
-#include "app/ui/CBottombarDlg.h"
-#include "app/ui/CDURarodiDlg.h"
-#include "app/ui/CTitlebarDlg.h"
+#include "app/ui/BottomBar.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/CommandBar.h"
 #include "app/ui/ControlIds.h"
 #include "app/ui/MessageBox.h"
 #include "config/ClockCalibration.h"
 #include "config/PropertyLines.h"
 #include "config/SettingsRules.h"
-#include "config/ui/CDeviceInfoDlg.h"
-#include "config/ui/CPropertyBarDlg.h"
-#include "config/ui/CSerialConfig.h"
-#include "config/ui/CSystemConfigDlg.h"
-#include "config/ui/CTimeCheckDlg.h"
-#include "history/ui/CHisdataDlg.h"
-#include "realtime/ui/CRealdataDlg.h"
+#include "config/ui/DeviceInfoDialog.h"
+#include "config/ui/PropertyPanel.h"
+#include "config/ui/SerialSettingsDialog.h"
+#include "config/ui/SystemSettingsDialog.h"
+#include "config/ui/ClockDialog.h"
+#include "history/ui/HistoryWindow.h"
+#include "realtime/ui/RealTimeWindow.h"
 #include "settings/DeviceAccess.h"
 #include "settings/ProgramSettings.h"
 
@@ -26,14 +26,14 @@ namespace {
 // The settings dialogs change the port and talk to the logger: they are not opened while
 // real-time polling or a history download uses the line (the settings button is disabled then
 // too, so this only guards a dispatch that comes some other way).
-bool lineFreeForSettings(CDURarodiDlg* main) {
-    const CTitlebarDlg* bar = main->titleBar();
+bool lineFreeForSettings(MainWindow* main) {
+    const CommandBar* bar = main->titleBar();
     return !bar || (bar->realTimeIdle() && bar->notDownloading());
 }
 
 }  // namespace
 
-CommandDispatcher::CommandDispatcher(CDURarodiDlg* mainWindow) : main_(mainWindow) {}
+CommandDispatcher::CommandDispatcher(MainWindow* mainWindow) : main_(mainWindow) {}
 
 void CommandDispatcher::dispatch(int itemId) {
     switch (itemId) {
@@ -67,14 +67,14 @@ void CommandDispatcher::togglePropertyWindow() {
 }
 
 void CommandDispatcher::toggleRealTimeWindow() {
-    CRealdataDlg* realTime = main_->realTimeWindow();
+    RealTimeWindow* realTime = main_->realTimeWindow();
     if (!realTime->isHidden()) {
         realTime->hide();
         return;
     }
-    CHisdataDlg* history = main_->historyWindow();
+    HistoryWindow* history = main_->historyWindow();
     if (!history->isHidden()) {
-        CPropertyBarDlg* panel = main_->propertyPanel();
+        PropertyPanel* panel = main_->propertyPanel();
         if (panel->source() == PanelSource::History)
             panel->showBlock(main_->titleBar()->connected() ? PanelSource::Device
                                                             : PanelSource::Headings);
@@ -84,14 +84,14 @@ void CommandDispatcher::toggleRealTimeWindow() {
 }
 
 void CommandDispatcher::toggleHistoryWindow() {
-    CHisdataDlg* history = main_->historyWindow();
+    HistoryWindow* history = main_->historyWindow();
     if (!history->isHidden()) {
         history->hide();
         return;
     }
-    CRealdataDlg* realTime = main_->realTimeWindow();
+    RealTimeWindow* realTime = main_->realTimeWindow();
     if (!realTime->isHidden()) {
-        CPropertyBarDlg* panel = main_->propertyPanel();
+        PropertyPanel* panel = main_->propertyPanel();
         if (main_->recordFileShown() && panel->source() != PanelSource::History)
             panel->showBlock(PanelSource::History);
         realTime->hide();
@@ -100,7 +100,7 @@ void CommandDispatcher::toggleHistoryWindow() {
 }
 
 void CommandDispatcher::showDeviceInformation() {
-    CDeviceInfoDlg dialog(main_);
+    DeviceInfoDialog dialog(main_);
     dialog.exec();
 }
 
@@ -114,11 +114,11 @@ void CommandDispatcher::showAbout() {
 void CommandDispatcher::openCommunicationSettings() {
     if (!lineFreeForSettings(main_))
         return;
-    CSerialConfig dialog(main_);
+    SerialSettingsDialog dialog(main_);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const ConfigWrite saved = settings().writeConfiguration(ConfigKey::ComPort);
-    if (CBottombarDlg* bottom = main_->bottomBar())
+    if (BottomBar* bottom = main_->bottomBar())
         bottom->refreshPortText();
     if (!saved.written)
         showMessage(main_, QString::fromStdString(
@@ -129,13 +129,13 @@ void CommandDispatcher::openCommunicationSettings() {
 void CommandDispatcher::openSystemSettings() {
     if (!lineFreeForSettings(main_))
         return;
-    CSystemConfigDlg dialog(main_);
+    SystemSettingsDialog dialog(main_);
     dialog.exec();
 }
 
 // The clock calibration dialog: on OK, apply settings is sent and its outcome reported.
 void CommandDispatcher::openClockCalibration() {
-    CTimeCheckDlg dialog(deviceTransactor(), main_);
+    ClockDialog dialog(deviceTransactor(), main_);
     if (dialog.exec() != QDialog::Accepted)
         return;
     showMessage(main_, QString::fromUtf8(applyClockCalibration(deviceTransactor())));

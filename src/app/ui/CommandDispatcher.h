@@ -3,11 +3,11 @@
 
 namespace durarodi {
 
-class CDURarodiDlg;
+class MainWindow;
 
 class CommandDispatcher {
 public:
-    explicit CommandDispatcher(CDURarodiDlg* mainWindow);
+    explicit CommandDispatcher(MainWindow* mainWindow);
 
     // Carries out a menu item by its identifier; any other identifier does nothing.
     void dispatch(int itemId);
@@ -33,7 +33,7 @@ public:
     void exportPdfReport();            // 1014
 
 private:
-    CDURarodiDlg* main_;
+    MainWindow* main_;
 };
 
 }  // namespace durarodi

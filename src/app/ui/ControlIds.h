@@ -58,14 +58,4 @@ inline constexpr int kAboutCommand = 16;
 // The property panel title strip's close button.
 inline constexpr int kPropertyCloseButton = 1248;
 
-// The program's own window messages. Here a "sent" message is a direct call of the receiver's slot
-// and a "posted" one a queued call; the numbers stay so every sender and receiver names the same
-// one.
-namespace WindowMessage {
-inline constexpr int ToggleMaximised = 1174;    // to the main window
-inline constexpr int DownloadProgress = 2024;   // to the download progress dialog
-inline constexpr int DownloadStatus = 2025;     // to the history window
-inline constexpr int RefreshProperties = 2027;  // to the property panel
-}  // namespace WindowMessage
-
 }  // namespace durarodi

@@ -1,27 +1,27 @@
 // The command bar's actions.
 #include "app/ui/DeviceActions.h"
 
-#include "app/ui/CDURarodiDlg.h"
-#include "app/ui/CPromptDlg.h"
-#include "app/ui/CTitlebarDlg.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/StartRecordingPrompt.h"
+#include "app/ui/CommandBar.h"
 #include "app/ui/ControlIds.h"
 #include "app/ui/MessageBox.h"
 #include "config/ConfigWriteSequence.h"
 #include "config/DeviceCommands.h"
 #include "config/PropertyLines.h"
-#include "config/ui/CAlarmSMS.h"
-#include "config/ui/CDevConfigDlg.h"
-#include "config/ui/CPropertyBarDlg.h"
-#include "history/ui/CHisdataDlg.h"
-#include "realtime/ui/CRealdataDlg.h"
+#include "config/ui/AlarmSmsDialog.h"
+#include "config/ui/ConfigWizard.h"
+#include "config/ui/PropertyPanel.h"
+#include "history/ui/HistoryWindow.h"
+#include "realtime/ui/RealTimeWindow.h"
 #include "settings/DeviceAccess.h"
 #include "settings/ProgramSettings.h"
 
 namespace durarodi {
 
-DeviceActions::DeviceActions(CDURarodiDlg* mainWindow) : main_(mainWindow) {
+DeviceActions::DeviceActions(MainWindow* mainWindow) : main_(mainWindow) {
     wizardRunner_ = [](QWidget* parent) {
-        CDevConfigDlg wizard(settings().deviceParams, deviceTransactor(),
+        ConfigWizard wizard(settings().deviceParams, deviceTransactor(),
                              settings().temperatureType, parent);
         return wizard.exec() == QDialog::Accepted;
     };
@@ -51,7 +51,7 @@ void DeviceActions::onButton(int buttonId) {
 }
 
 void DeviceActions::applyConnectResult(bool connected) {
-    CTitlebarDlg* bar = main_->titleBar();
+    CommandBar* bar = main_->titleBar();
     if (connected) {
         bar->setConnectState(1, settings().deviceParams.smsAlarmAvailable != 0 ? 1 : 0);
         main_->propertyPanel()->showBlock(PanelSource::Device);
@@ -79,7 +79,7 @@ void DeviceActions::stopRecording() {
     }
     main_->titleBar()->showRecordingPair(false);
     settings().deviceParams.workState = 0;
-    main_->propertyPanel()->refresh(0, 1);
+    main_->propertyPanel()->refreshWorkState();
     showMessage(main_, QStringLiteral("设备停止记录成功"));
 }
 
@@ -88,7 +88,7 @@ bool DeviceActions::runParameterWizard() {
 }
 
 void DeviceActions::startRecording() {
-    CPromptDlg prompt(main_);
+    StartRecordingPrompt prompt(main_);
     if (prompt.exec() != QDialog::Accepted)
         return;
     if (!runParameterWizard())
@@ -124,9 +124,9 @@ void DeviceActions::openRecordFile() {
 }
 
 void DeviceActions::startRealTime() {
-    CRealdataDlg* realTime = main_->realTimeWindow();
+    RealTimeWindow* realTime = main_->realTimeWindow();
     if (realTime->isHidden()) {
-        CHisdataDlg* history = main_->historyWindow();
+        HistoryWindow* history = main_->historyWindow();
         if (!history->isHidden()) {
             if (main_->propertyPanel()->source() == PanelSource::History)
                 main_->propertyPanel()->showBlock(PanelSource::Device);
@@ -146,7 +146,7 @@ void DeviceActions::stopRealTime() {
 }
 
 void DeviceActions::openAlarmSms() {
-    CAlarmSMS dialog(deviceTransactor(), main_);
+    AlarmSmsDialog dialog(deviceTransactor(), main_);
     dialog.exec();
 }
 

@@ -8,7 +8,7 @@ class QWidget;
 
 namespace durarodi {
 
-class CDURarodiDlg;
+class MainWindow;
 
 // Every action runs on the UI thread; a device action blocks it for the length of its
 // transactions (up to about 1.5 s per command the logger does not answer). Failures are told in
@@ -18,7 +18,7 @@ public:
     // Runs the parameter configuration wizard; true when it finished with OK.
     using WizardRunner = std::function<bool(QWidget* parent)>;
 
-    explicit DeviceActions(CDURarodiDlg* mainWindow);
+    explicit DeviceActions(MainWindow* mainWindow);
 
     // A command bar button other than the window and menu buttons.
     void onButton(int buttonId);
@@ -43,7 +43,7 @@ public:
     // success, the connected logger's parameters in the property panel.
     void applyConnectResult(bool connected);
 
-    // Where the parameter configuration wizard plugs in; by default the wizard (CDevConfigDlg)
+    // Where the parameter configuration wizard plugs in; by default the wizard (ConfigWizard)
     // on deviceParams. Without a runner the wizard counts as not finished with OK, so starting
     // the recording ends after the prompt.
     void setWizardRunner(WizardRunner runner) { wizardRunner_ = std::move(runner); }
@@ -56,7 +56,7 @@ private:
     // The history window takes the data windows' place from the real-time window.
     void showHistoryWindow();
 
-    CDURarodiDlg* main_;
+    MainWindow* main_;
     WizardRunner wizardRunner_;
 };
 

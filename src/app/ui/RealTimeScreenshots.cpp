@@ -5,16 +5,16 @@
 #include <QMouseEvent>
 #include <QTableWidgetItem>
 
-#include "app/ui/CDURarodiDlg.h"
+#include "app/ui/MainWindow.h"
 #include "app/ui/ControlIds.h"
 #include "app/ui/DeviceActions.h"
-#include "config/ui/CSerialConfig.h"
-#include "config/ui/CSystemConfigDlg.h"
+#include "config/ui/SerialSettingsDialog.h"
+#include "config/ui/SystemSettingsDialog.h"
 #include "device/sim/DemoLoggerState.h"
 #include "device/sim/LoggerState.h"
 #include "platform/LocalTime.h"
-#include "realtime/ui/CRealConfig.h"
-#include "realtime/ui/CRealdataDlg.h"
+#include "realtime/ui/CurveSettingsDialog.h"
+#include "realtime/ui/RealTimeWindow.h"
 #include "realtime/ui/RealChannelTable.h"
 #include "realtime/ui/RealTimeChartWidget.h"
 #include "settings/ProgramSettings.h"
@@ -27,7 +27,7 @@ constexpr int kPictureReadings = 520;
 
 // Readings of the demo logger's live generator, one a second up to now, into the window. They
 // carry no record count (the logger's stays as read).
-void fillFromGenerator(CRealdataDlg& window) {
+void fillFromGenerator(RealTimeWindow& window) {
     const int64_t now = currentTime();
     LoggerState logger = demoLoggerState(now);
     logger.accumulate = false;
@@ -49,9 +49,9 @@ void fillFromGenerator(CRealdataDlg& window) {
 
 }  // namespace
 
-void shootRealTimeAndSettings(CDURarodiDlg* main,
+void shootRealTimeAndSettings(MainWindow* main,
                               const std::function<bool(const QPixmap&, const QString&)>& save) {
-    CRealdataDlg* window = main->realTimeWindow();
+    RealTimeWindow* window = main->realTimeWindow();
     main->actions().onButton(ButtonId::StartRealRecord);
     fillFromGenerator(*window);
     if (QTableWidgetItem* third = window->channelTable()->item(2, 0))
@@ -64,13 +64,13 @@ void shootRealTimeAndSettings(CDURarodiDlg* main,
     save(main->grab(), QStringLiteral("realtime.png"));
     main->actions().onButton(ButtonId::StopRealRecord);
 
-    CSerialConfig comm(main);
+    SerialSettingsDialog comm(main);
     comm.adjustSize();
     save(comm.grab(), QStringLiteral("comm-settings.png"));
-    CSystemConfigDlg system(main);
+    SystemSettingsDialog system(main);
     system.adjustSize();
     save(system.grab(), QStringLiteral("system-settings.png"));
-    CRealConfig curve(1, 1, 0xFFFFFF, main);
+    CurveSettingsDialog curve(1, 1, 0xFFFFFF, main);
     curve.adjustSize();
     save(curve.grab(), QStringLiteral("curve-settings.png"));
 }

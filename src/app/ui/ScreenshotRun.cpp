@@ -12,18 +12,18 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/ui/CAboutDlg.h"
-#include "app/ui/CDURarodiDlg.h"
-#include "app/ui/CPromptDlg.h"
-#include "app/ui/CTitlebarDlg.h"
+#include "app/ui/AboutDialog.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/StartRecordingPrompt.h"
+#include "app/ui/CommandBar.h"
 #include "app/ui/ControlIds.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/RealTimeScreenshots.h"
-#include "config/ui/CDeviceInfoDlg.h"
-#include "config/ui/CPropertyBarDlg.h"
+#include "config/ui/DeviceInfoDialog.h"
+#include "config/ui/PropertyPanel.h"
 #include "config/ui/ConfigScreenshots.h"
 #include "settings/DeviceAccess.h"
-#include "skin/ui/CxSkinButton.h"
+#include "skin/ui/SkinnedButton.h"
 #include "views/ui/UserChoices.h"
 
 namespace durarodi {
@@ -32,10 +32,10 @@ namespace {
 constexpr int kSettleMs = 600;  // lets the window system map and paint after a change
 }
 
-ScreenshotRun::ScreenshotRun(CDURarodiDlg* mainWindow, QString directory)
+ScreenshotRun::ScreenshotRun(MainWindow* mainWindow, QString directory)
     : QObject(mainWindow), main_(mainWindow), directory_(std::move(directory)) {
     QDir().mkpath(directory_);
-    connect(main_, &CDURarodiDlg::autoConnectFinished, this, &ScreenshotRun::begin);
+    connect(main_, &MainWindow::autoConnectFinished, this, &ScreenshotRun::begin);
     QTimer::singleShot(20000, this, [this] {
         if (!started_) {
             std::fprintf(stderr, "durarodi: no connect outcome within 20 s\n");
@@ -95,25 +95,25 @@ void ScreenshotRun::shootRest() {
     }
 
     // One command bar button in its normal, hover, pressed and disabled pictures (skin only).
-    if (auto* b = qobject_cast<CxSkinButton*>(main_->titleBar()->button(ButtonId::FileHandle));
+    if (auto* b = qobject_cast<SkinnedButton*>(main_->titleBar()->button(ButtonId::FileHandle));
         b && b->hasPictures()) {
         QPixmap states(b->width() * 4 + 3 * 8, b->height());
         states.fill(Qt::white);
         QPainter painter(&states);
         for (int s = 0; s < 4; ++s)
             painter.drawPixmap(s * (b->width() + 8), 0,
-                               b->render(static_cast<CxSkinButton::State>(s)));
+                               b->render(static_cast<SkinnedButton::State>(s)));
         painter.end();
         save(states.scaled(states.size() * 2), "button-states.png");
     }
 
-    CAboutDlg about(main_);
+    AboutDialog about(main_);
     about.adjustSize();
     save(about.grab(), "about.png");
-    CPromptDlg prompt(main_);
+    StartRecordingPrompt prompt(main_);
     prompt.adjustSize();
     save(prompt.grab(), "prompt.png");
-    CDeviceInfoDlg info(main_);
+    DeviceInfoDialog info(main_);
     info.adjustSize();
     save(info.grab(), "device-info.png");
     shootRealTimeAndSettings(

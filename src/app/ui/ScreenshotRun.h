@@ -6,7 +6,7 @@
 
 namespace durarodi {
 
-class CDURarodiDlg;
+class MainWindow;
 
 // Once the automatic connect has ended, saves into the directory:
 //   main-restored.png, main-maximised.png  the window as it is and after message 1174,
@@ -27,7 +27,7 @@ class CDURarodiDlg;
 class ScreenshotRun : public QObject {
     Q_OBJECT
 public:
-    ScreenshotRun(CDURarodiDlg* mainWindow, QString directory);
+    ScreenshotRun(MainWindow* mainWindow, QString directory);
 
     // Every picture was written and the window had connected.
     bool succeeded() const { return ok_; }
@@ -40,7 +40,7 @@ private:
     void shootStandardDialogs();
     bool save(const QPixmap& picture, const QString& name);
 
-    CDURarodiDlg* main_;
+    MainWindow* main_;
     QString directory_;
     bool started_ = false;
     bool ok_ = true;

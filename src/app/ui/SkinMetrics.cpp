@@ -1,15 +1,15 @@
 // Panel metrics from the skins.
 #include "app/ui/SkinMetrics.h"
 
-#include "skin/ui/CLoadBmp.h"
+#include "skin/ui/SkinnedPanel.h"
 
 namespace durarodi {
 
-PanelMetrics panelMetricsFromSkins(const CLoadBmp& title, const CLoadBmp& left,
-                                   const CLoadBmp& right, const CLoadBmp& bottom,
-                                   const CLoadBmp& propertyTitle) {
+PanelMetrics panelMetricsFromSkins(const SkinnedPanel& title, const SkinnedPanel& left,
+                                   const SkinnedPanel& right, const SkinnedPanel& bottom,
+                                   const SkinnedPanel& propertyTitle) {
     PanelMetrics m;
-    const auto take = [](const CLoadBmp& panel, int& width, int* height) {
+    const auto take = [](const SkinnedPanel& panel, int& width, int* height) {
         if (!panel.skinned())
             return;
         width = panel.designSize().width();

@@ -5,12 +5,12 @@
 
 namespace durarodi {
 
-class CLoadBmp;
+class SkinnedPanel;
 
 // Title, left, right and bottom bar sizes are their skins' design sizes and the property panel's
 // width is its title strip's design width; a panel without a skin keeps the unskinned metric.
-PanelMetrics panelMetricsFromSkins(const CLoadBmp& title, const CLoadBmp& left,
-                                   const CLoadBmp& right, const CLoadBmp& bottom,
-                                   const CLoadBmp& propertyTitle);
+PanelMetrics panelMetricsFromSkins(const SkinnedPanel& title, const SkinnedPanel& left,
+                                   const SkinnedPanel& right, const SkinnedPanel& bottom,
+                                   const SkinnedPanel& propertyTitle);
 
 }  // namespace durarodi

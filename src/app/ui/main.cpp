@@ -1,7 +1,7 @@
 // The program's entry point.
-#include "app/ui/CDURarodiApp.h"
+#include "app/ui/Application.h"
 
 int main(int argc, char** argv) {
-    durarodi::CDURarodiApp app(argc, argv);
+    durarodi::Application app(argc, argv);
     return app.run();
 }

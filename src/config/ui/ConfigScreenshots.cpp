@@ -11,10 +11,10 @@
 
 #include "app/ui/MessageBox.h"
 #include "config/ConfigWriteSequence.h"
-#include "config/ui/CAlarmSMS.h"
-#include "config/ui/CDevConfigDlg.h"
-#include "config/ui/CStep3Dlg.h"
-#include "config/ui/CTimeCheckDlg.h"
+#include "config/ui/AlarmSmsDialog.h"
+#include "config/ui/ConfigWizard.h"
+#include "config/ui/WizardRecordingPage.h"
+#include "config/ui/ClockDialog.h"
 #include "settings/ProgramSettings.h"
 
 namespace durarodi {
@@ -30,12 +30,12 @@ QPixmap shown(QWidget& dialog) {
 }  // namespace
 
 void shootConfigDialogs(QWidget* parent, Transactor& transactor, const SavePicture& save) {
-    CDevConfigDlg wizard(settings().deviceParams, transactor, settings().temperatureType, parent);
+    ConfigWizard wizard(settings().deviceParams, transactor, settings().temperatureType, parent);
     save(shown(wizard), "wizard-page1.png");
     wizard.goNext();
     save(shown(wizard), "wizard-page2.png");
     wizard.goNext();
-    CStep3Dlg* page3 = wizard.page3();
+    WizardRecordingPage* page3 = wizard.page3();
     const int mode = page3->recordModeList()->currentIndex();
     const int stop = page3->stopList()->currentIndex();
     page3->recordModeList()->setCurrentIndex(RecordModeEntry::Manual);
@@ -69,11 +69,11 @@ void shootConfigDialogs(QWidget* parent, Transactor& transactor, const SavePictu
     failure.hide();
     wizard.hide();
 
-    CTimeCheckDlg clock(transactor, parent);
+    ClockDialog clock(transactor, parent);
     save(shown(clock), "clock.png");
     clock.hide();
 
-    CAlarmSMS sms(transactor, parent);
+    AlarmSmsDialog sms(transactor, parent);
     {
         MessageCapture quiet;
         sms.readButton()->click();

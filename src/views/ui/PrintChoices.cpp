@@ -5,7 +5,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "views/ui/CPrintDlg.h"
+#include "views/ui/PrintDialog.h"
 
 namespace durarodi {
 namespace {
@@ -25,7 +25,7 @@ QString choosePdfFile(QWidget* parent) {
 
 std::optional<PrintOptions> askPrintOptions(QWidget* parent, int64_t start, int64_t end,
                                             int channelCount) {
-    CPrintDlg dialog(parent);
+    PrintDialog dialog(parent);
     dialog.setRange(start, end, channelCount);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -18,7 +18,7 @@ namespace durarodi {
 struct PrintChoices {
     // The save-file dialog of the report ("PDF(*.pdf)"), as typed; empty when cancelled.
     std::function<QString(QWidget* parent)> savePdf;
-    // CPrintDlg preset to the record set's first and last time; nothing when cancelled.
+    // PrintDialog preset to the record set's first and last time; nothing when cancelled.
     std::function<std::optional<PrintOptions>(QWidget* parent, int64_t start, int64_t end,
                                               int channelCount)>
         printOptions;

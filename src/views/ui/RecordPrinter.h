@@ -17,7 +17,7 @@ class RecordPrinter {
 public:
     RecordPrinter(QWidget* parent, HistoryStore& store) : parent_(parent), store_(store) {}
 
-    // printRecords: nothing unless dataReady; "无有效数据打印" without channels or rows; CPrintDlg
+    // printRecords: nothing unless dataReady; "无有效数据打印" without channels or rows; PrintDialog
     // (preset to the first and last row); the print rows and their statistics; "无数据" when
     // data pages are asked for a range without rows (before the print dialog, which offers
     // their page range); the system print dialog; the pages, drawn on a thread of their own

@@ -10,7 +10,7 @@
 
 #include "settings/ProgramSettings.h"
 
-#include "views/ui/CQueryDataDlg.h"
+#include "views/ui/TimeQueryDialog.h"
 
 namespace durarodi {
 namespace {
@@ -61,7 +61,7 @@ int runPopupMenu(QMenu& menu, const QPoint& at) {
 }
 
 std::optional<TimeRange> askTimeRange(QWidget* parent, int64_t start, int64_t end) {
-    CQueryDataDlg dialog(parent);
+    TimeQueryDialog dialog(parent);
     dialog.setRange(start, end);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -40,7 +40,7 @@ struct UserChoices {
     // Pops the menu up at `at` (global) and returns the identifier (QAction::data) of the item
     // chosen, 0 when dismissed.
     std::function<int(QMenu& menu, const QPoint& at)> popupMenu;
-    // CQueryDataDlg preset to start and end; nothing when cancelled.
+    // TimeQueryDialog preset to start and end; nothing when cancelled.
     std::function<std::optional<TimeRange>(QWidget* parent, int64_t start, int64_t end)> queryRange;
 };
 

@@ -8,11 +8,11 @@
 #include <QLabel>
 
 #include "UiTestSupport.h"
-#include "app/ui/CBottombarDlg.h"
+#include "app/ui/BottomBar.h"
 #include "app/ui/ControlIds.h"
 #include "app/ui/MessageBox.h"
 #include "config/PropertyLines.h"
-#include "config/ui/CPropertyBarDlg.h"
+#include "config/ui/PropertyPanel.h"
 
 namespace durarodi {
 namespace {

@@ -12,19 +12,19 @@
 #include <QTreeWidget>
 
 #include "UiTestSupport.h"
-#include "app/ui/CPromptDlg.h"
+#include "app/ui/StartRecordingPrompt.h"
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/ControlIds.h"
 #include "app/ui/DeviceActions.h"
 #include "app/ui/MessageBox.h"
-#include "config/ui/CAlarmSMS.h"
-#include "config/ui/CDevConfigDlg.h"
-#include "config/ui/CPropertyBarDlg.h"
-#include "config/ui/CStep1Dlg.h"
-#include "config/ui/CStep2Dlg.h"
-#include "config/ui/CStep3Dlg.h"
-#include "config/ui/CStep4Dlg.h"
-#include "config/ui/CTimeCheckDlg.h"
+#include "config/ui/AlarmSmsDialog.h"
+#include "config/ui/ConfigWizard.h"
+#include "config/ui/PropertyPanel.h"
+#include "config/ui/WizardBasicPage.h"
+#include "config/ui/WizardMonitoringPage.h"
+#include "config/ui/WizardRecordingPage.h"
+#include "config/ui/WizardAlarmPage.h"
+#include "config/ui/ClockDialog.h"
 
 namespace durarodi {
 namespace {
@@ -50,7 +50,7 @@ void whenOpen(std::function<void(T&)> act, bool* seen = nullptr) {
     });
 }
 
-QStringList panelLines(CPropertyBarDlg& panel) {
+QStringList panelLines(PropertyPanel& panel) {
     QStringList lines;
     for (QTreeWidgetItemIterator it(panel.tree()); *it; ++it)
         lines.append((*it)->text(0));
@@ -71,11 +71,11 @@ protected:
     PinnedLogger logger;
     TestConfiguration config;
     MessageCapture messages;
-    std::unique_ptr<CDURarodiDlg> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(ConfigActions, AStoppedLoggerStartsAgainThroughTheWizard) {
-    CDURarodiDlg& w = *window;
+    MainWindow& w = *window;
     buttonOf(w, ButtonId::DeviceStopRecord)->click();
     ASSERT_EQ(messages.texts(), QStringList{"设备停止记录成功"});
     ASSERT_FALSE(buttonOf(w, ButtonId::DeviceStartRecord)->isHidden());
@@ -84,13 +84,13 @@ TEST_F(ConfigActions, AStoppedLoggerStartsAgainThroughTheWizard) {
 
     const QDateTime start = QDateTime::currentDateTime().addSecs(3600);
     bool wizardSeen = false;
-    whenOpen<CPromptDlg>([&](CPromptDlg& prompt) {
-        whenOpen<CDevConfigDlg>(
-            [&](CDevConfigDlg& wizard) {
+    whenOpen<StartRecordingPrompt>([&](StartRecordingPrompt& prompt) {
+        whenOpen<ConfigWizard>(
+            [&](ConfigWizard& wizard) {
                 wizard.page1()->userNameBox()->setText("三号库");
                 wizard.page1()->titleBox()->setText("疫苗冷藏");
                 wizard.page2()->intervalPicker()->setTime(QTime(0, 10, 0));
-                CStep3Dlg* p3 = wizard.page3();
+                WizardRecordingPage* p3 = wizard.page3();
                 p3->recordModeList()->setCurrentIndex(1);
                 p3->startList()->setCurrentIndex(1);
                 p3->findChild<QDateEdit*>("startDate")->setDate(start.date());
@@ -127,7 +127,7 @@ TEST_F(ConfigActions, AStoppedLoggerStartsAgainThroughTheWizard) {
 
 TEST_F(ConfigActions, ClockCalibrationAppliesAndTellsTheOutcome) {
     logger.emulator->modifyState([](LoggerState& s) { s.clockOffsetSeconds = 7200; });
-    whenOpen<CTimeCheckDlg>([](CTimeCheckDlg& d) { d.calibrateButton()->click(); });
+    whenOpen<ClockDialog>([](ClockDialog& d) { d.calibrateButton()->click(); });
     window->dispatcher().dispatch(MenuId::ClockCalibration);
     EXPECT_EQ(messages.texts(), QStringList{"时间校准成功"});
     EXPECT_EQ(logger.commands(), (std::vector<int>{0x13, 0x1E}));
@@ -136,14 +136,14 @@ TEST_F(ConfigActions, ClockCalibrationAppliesAndTellsTheOutcome) {
     messages.clear();
     logger.emulator->clearRequestLog();
     logger.emulator->addFault(fault(FaultKind::ErrorBit, 0x1E));
-    whenOpen<CTimeCheckDlg>([](CTimeCheckDlg& d) { d.calibrateButton()->click(); });
+    whenOpen<ClockDialog>([](ClockDialog& d) { d.calibrateButton()->click(); });
     window->dispatcher().dispatch(MenuId::ClockCalibration);
     EXPECT_EQ(messages.texts(), QStringList{"时间校准失败，请检查通信情况"});
 
     // Closed without calibrating: nothing is sent.
     messages.clear();
     logger.emulator->clearRequestLog();
-    whenOpen<CTimeCheckDlg>([](CTimeCheckDlg& d) { d.reject(); });
+    whenOpen<ClockDialog>([](ClockDialog& d) { d.reject(); });
     window->dispatcher().dispatch(MenuId::ClockCalibration);
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_TRUE(logger.commands().empty());
@@ -151,8 +151,8 @@ TEST_F(ConfigActions, ClockCalibrationAppliesAndTellsTheOutcome) {
 
 TEST_F(ConfigActions, AlarmButtonOpensTheNumberDialog) {
     bool seen = false;
-    whenOpen<CAlarmSMS>(
-        [](CAlarmSMS& d) {
+    whenOpen<AlarmSmsDialog>(
+        [](AlarmSmsDialog& d) {
             d.readButton()->click();
             d.reject();
         },

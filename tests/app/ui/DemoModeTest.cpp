@@ -11,7 +11,7 @@
 #include "app/ui/DemoMode.h"
 #include "app/ui/MessageBox.h"
 #include "config/PropertyLines.h"
-#include "config/ui/CPropertyBarDlg.h"
+#include "config/ui/PropertyPanel.h"
 
 namespace durarodi {
 namespace {

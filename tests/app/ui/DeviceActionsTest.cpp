@@ -6,16 +6,16 @@
 #include <algorithm>
 
 #include "UiTestSupport.h"
-#include "app/ui/CPromptDlg.h"
+#include "app/ui/StartRecordingPrompt.h"
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/ControlIds.h"
 #include "app/ui/DeviceActions.h"
 #include "app/ui/MessageBox.h"
 #include "config/PropertyLines.h"
-#include "config/ui/CPropertyBarDlg.h"
+#include "config/ui/PropertyPanel.h"
 #include "device/Commands.h"
-#include "history/ui/CHisdataDlg.h"
-#include "realtime/ui/CRealdataDlg.h"
+#include "history/ui/HistoryWindow.h"
+#include "realtime/ui/RealTimeWindow.h"
 
 namespace durarodi {
 namespace {
@@ -32,7 +32,7 @@ constexpr uint8_t kApplySettings = static_cast<uint8_t>(Command::ApplySettings);
 constexpr uint8_t kReadParameterBlock = static_cast<uint8_t>(Command::ReadParameterBlock);
 
 // The tree item whose text starts with `prefix` (null when there is none).
-QTreeWidgetItem* lineStartingWith(CPropertyBarDlg& panel, const QString& prefix) {
+QTreeWidgetItem* lineStartingWith(PropertyPanel& panel, const QString& prefix) {
     const auto found = panel.tree()->findItems(prefix, Qt::MatchStartsWith | Qt::MatchRecursive);
     return found.isEmpty() ? nullptr : found.first();
 }
@@ -53,16 +53,16 @@ protected:
         logger.emulator->clearRequestLog();
     }
 
-    CPropertyBarDlg& panel() { return *window->propertyPanel(); }
+    PropertyPanel& panel() { return *window->propertyPanel(); }
 
     PinnedLogger logger;
     TestConfiguration config;
     MessageCapture messages;
-    std::unique_ptr<CDURarodiDlg> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(ConnectedWindowTest, ConnectShowsTheLoggerAndAFailedOneDisablesTheSix) {
-    CDURarodiDlg& w = *window;
+    MainWindow& w = *window;
     buttonOf(w, ButtonId::DeviceConnect)->click();
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_EQ(panel().source(), PanelSource::Device);
@@ -84,7 +84,7 @@ TEST_F(ConnectedWindowTest, ConnectShowsTheLoggerAndAFailedOneDisablesTheSix) {
 }
 
 TEST_F(ConnectedWindowTest, StopRecordingRefreshesOnlyTheWorkingStateLine) {
-    CDURarodiDlg& w = *window;
+    MainWindow& w = *window;
     ASSERT_FALSE(buttonOf(w, ButtonId::DeviceStopRecord)->isHidden());
     QTreeWidgetItem* state = lineStartingWith(panel(), "工作状态：");
     ASSERT_NE(state, nullptr);
@@ -108,7 +108,7 @@ TEST_F(ConnectedWindowTest, StopRecordingRefreshesOnlyTheWorkingStateLine) {
 }
 
 TEST_F(ConnectedWindowTest, StopRecordingFailureChangesNothing) {
-    CDURarodiDlg& w = *window;
+    MainWindow& w = *window;
     logger.emulator->addFault(fault(FaultKind::ErrorBit, kStopRecording));
     buttonOf(w, ButtonId::DeviceStopRecord)->click();
     EXPECT_EQ(messages.texts(), QStringList{"设备停止记录失败"});
@@ -130,11 +130,11 @@ protected:
     }
 
     // Acts on the prompt once it is open.
-    void onPrompt(std::function<void(CPromptDlg&)> act) {
+    void onPrompt(std::function<void(StartRecordingPrompt&)> act) {
         QTimer::singleShot(0, [this, act] {
-            waitUntil([] { return qobject_cast<CPromptDlg*>(QApplication::activeModalWidget()); },
+            waitUntil([] { return qobject_cast<StartRecordingPrompt*>(QApplication::activeModalWidget()); },
                       5000);
-            if (auto* p = qobject_cast<CPromptDlg*>(QApplication::activeModalWidget())) {
+            if (auto* p = qobject_cast<StartRecordingPrompt*>(QApplication::activeModalWidget())) {
                 promptSeen = true;
                 act(*p);
             }
@@ -147,7 +147,7 @@ protected:
 };
 
 TEST_F(StartRecordingTest, PromptRunningOutCancelsWithoutTheWizard) {
-    onPrompt([](CPromptDlg& p) { p.countdownTimer()->setInterval(1); });
+    onPrompt([](StartRecordingPrompt& p) { p.countdownTimer()->setInterval(1); });
     window->actions().startRecording();
     EXPECT_TRUE(promptSeen);
     EXPECT_EQ(wizardRuns, 0);
@@ -157,7 +157,7 @@ TEST_F(StartRecordingTest, PromptRunningOutCancelsWithoutTheWizard) {
 
 TEST_F(StartRecordingTest, WizardNotFinishedEndsTheAction) {
     wizardResult = false;
-    onPrompt([](CPromptDlg& p) { p.accept(); });
+    onPrompt([](StartRecordingPrompt& p) { p.accept(); });
     window->actions().startRecording();
     EXPECT_EQ(wizardRuns, 1);
     EXPECT_TRUE(logger.commands().empty());
@@ -166,7 +166,7 @@ TEST_F(StartRecordingTest, WizardNotFinishedEndsTheAction) {
 
 TEST_F(StartRecordingTest, WithoutAWizardTheActionEndsAfterThePrompt) {
     window->actions().setWizardRunner({});
-    onPrompt([](CPromptDlg& p) { p.accept(); });
+    onPrompt([](StartRecordingPrompt& p) { p.accept(); });
     window->actions().startRecording();
     EXPECT_TRUE(promptSeen);
     EXPECT_TRUE(logger.commands().empty());
@@ -178,7 +178,7 @@ TEST_F(StartRecordingTest, WizardOkAppliesSwapsAndReconnects) {
     ASSERT_FALSE(buttonOf(*window, ButtonId::DeviceStartRecord)->isHidden());
     logger.emulator->clearRequestLog();
 
-    onPrompt([](CPromptDlg& p) { p.accept(); });
+    onPrompt([](StartRecordingPrompt& p) { p.accept(); });
     window->actions().startRecording();
     EXPECT_EQ(wizardRuns, 1);
     const std::vector<int> codes = logger.commands();
@@ -194,7 +194,7 @@ TEST_F(StartRecordingTest, WizardOkAppliesSwapsAndReconnects) {
 
 TEST_F(StartRecordingTest, FailedApplyIsToldAndTheActionGoesOn) {
     logger.emulator->addFault(fault(FaultKind::WrongChecksum, kApplySettings));
-    onPrompt([](CPromptDlg& p) { p.accept(); });
+    onPrompt([](StartRecordingPrompt& p) { p.accept(); });
     window->actions().startRecording();
     EXPECT_EQ(messages.texts(), QStringList{"参数配置失败，请检查通信情况"});
     EXPECT_TRUE(contains(logger.commands(), kReadParameterBlock));
@@ -203,7 +203,7 @@ TEST_F(StartRecordingTest, FailedApplyIsToldAndTheActionGoesOn) {
 }
 
 TEST_F(ConnectedWindowTest, DownloadCopiesTheBlockAndBringsUpTheHistory) {
-    CDURarodiDlg& w = *window;
+    MainWindow& w = *window;
     w.dispatcher().dispatch(MenuId::RealTimeWindow);
     w.setRecordFileShown(1);
     panel().showBlock(PanelSource::History);
@@ -222,7 +222,7 @@ TEST_F(ConnectedWindowTest, DownloadCopiesTheBlockAndBringsUpTheHistory) {
 }
 
 TEST_F(ConnectedWindowTest, RealTimeButtonsSwapAndHoldTheOtherActions) {
-    CDURarodiDlg& w = *window;
+    MainWindow& w = *window;
     w.dispatcher().dispatch(MenuId::HistoryWindow);
     panel().showBlock(PanelSource::History);
 

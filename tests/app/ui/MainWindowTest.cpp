@@ -15,20 +15,20 @@
 #include <QToolButton>
 
 #include "UiTestSupport.h"
-#include "app/ui/CAboutDlg.h"
-#include "app/ui/CBottombarDlg.h"
-#include "app/ui/CLeftbarDlg.h"
-#include "app/ui/CRightbarDlg.h"
+#include "app/ui/AboutDialog.h"
+#include "app/ui/BottomBar.h"
+#include "app/ui/LeftBar.h"
+#include "app/ui/RightBar.h"
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/ControlIds.h"
 #include "app/ui/MessageBox.h"
 #include "config/PropertyLines.h"
-#include "config/ui/CDeviceInfoDlg.h"
-#include "config/ui/CPropertyBarDlg.h"
-#include "config/ui/CPropertyTitleDlg.h"
-#include "history/ui/CHisdataDlg.h"
-#include "history/ui/CProcessDlg.h"
-#include "realtime/ui/CRealdataDlg.h"
+#include "config/ui/DeviceInfoDialog.h"
+#include "config/ui/PropertyPanel.h"
+#include "config/ui/PropertyTitleStrip.h"
+#include "history/ui/HistoryWindow.h"
+#include "history/ui/DownloadProgressDialog.h"
+#include "realtime/ui/RealTimeWindow.h"
 
 namespace durarodi {
 namespace {
@@ -39,7 +39,7 @@ using testing::TestConfiguration;
 using testing::waitUntil;
 
 // The identifiers of the buttons enabled, in creation order.
-std::vector<int> enabledButtons(CDURarodiDlg& w) {
+std::vector<int> enabledButtons(MainWindow& w) {
     std::vector<int> ids;
     for (int id : kCommandBarButtons)
         if (buttonOf(w, id)->isEnabled())
@@ -70,7 +70,7 @@ protected:
 TEST_F(MainWindowTest, StartsWithItsPanelsShownOrHiddenAtTheTopLeft) {
     auto w = startMainWindow();
     ASSERT_TRUE(w);
-    EXPECT_EQ(CDURarodiDlg::instance(), w.get());
+    EXPECT_EQ(MainWindow::instance(), w.get());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Varnel 1-记录仪"));
     EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(w->geometry(), QRect(QPoint(0, 0), MainLayout::initialSize(w->metrics())));
@@ -126,7 +126,7 @@ TEST_F(MainWindowTest, BeforeAnyConnectExactlyEightButtonsAreEnabled) {
 TEST_F(MainWindowTest, EnableTableFollowsTheFourFlags) {
     auto w = startMainWindow();
     ASSERT_TRUE(w);
-    CTitlebarDlg& bar = *w->titleBar();
+    CommandBar& bar = *w->titleBar();
     const std::vector<int> always{ButtonId::Close,       ButtonId::Minimize,
                                   ButtonId::Maximize,    ButtonId::FileHandle,
                                   ButtonId::DeviceReset, ButtonId::SystemInfo};
@@ -170,7 +170,7 @@ TEST_F(MainWindowTest, EnableTableFollowsTheFourFlags) {
 TEST_F(MainWindowTest, FlagSetFromAnotherThreadTakesEffectOnTheUiThread) {
     auto w = startMainWindow();
     ASSERT_TRUE(w);
-    CTitlebarDlg& bar = *w->titleBar();
+    CommandBar& bar = *w->titleBar();
     bar.setConnected(1);
     std::thread worker([&] { bar.setNotDownloading(0); });
     worker.join();
@@ -183,7 +183,7 @@ TEST_F(MainWindowTest, FlagSetFromAnotherThreadTakesEffectOnTheUiThread) {
 TEST_F(MainWindowTest, SettingsMenuOffersClockCalibrationOnlyWhenConnectedAndIdle) {
     auto w = startMainWindow();
     ASSERT_TRUE(w);
-    CTitlebarDlg& bar = *w->titleBar();
+    CommandBar& bar = *w->titleBar();
     auto clockItem = [&] {
         std::unique_ptr<QMenu> menu = bar.buildMenu(ButtonId::ParameterConfig);
         QStringList texts;
@@ -277,7 +277,7 @@ TEST_F(MainWindowTest, DraggingTheTitleBarMovesTheWindow) {
     ASSERT_TRUE(w);
     w->show();
     w->move(100, 80);
-    CTitlebarDlg* bar = w->titleBar();
+    CommandBar* bar = w->titleBar();
     auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
         QMouseEvent e(type, at, bar->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
         QApplication::sendEvent(bar, &e);
@@ -363,7 +363,7 @@ TEST_F(MainWindowTest, RealTimeWindowItemTogglesWithoutShowingAnythingElse) {
 TEST_F(MainWindowTest, DataWindowItemsSwapTheWindowsAndThePanelSource) {
     auto w = startMainWindow();
     ASSERT_TRUE(w);
-    CPropertyBarDlg& panel = *w->propertyPanel();
+    PropertyPanel& panel = *w->propertyPanel();
 
     // History on show with an opened record file's block; bringing up the real-time window
     // while not connected leaves the panel with its headings.
@@ -419,8 +419,8 @@ TEST_F(MainWindowTest, AboutAndDeviceInformationOpenFromTheInformationMenu) {
     bool aboutSeen = false;
     QStringList aboutTexts;
     QString aboutCaption;
-    whenModalOpens<CAboutDlg>(
-        [&](CAboutDlg& d) {
+    whenModalOpens<AboutDialog>(
+        [&](AboutDialog& d) {
             aboutCaption = d.windowTitle();
             for (QLabel* l : d.findChildren<QLabel*>())
                 if (!l->text().isEmpty())
@@ -438,8 +438,8 @@ TEST_F(MainWindowTest, AboutAndDeviceInformationOpenFromTheInformationMenu) {
     putBe32(settings().deviceParams.capacity, 16000);
     bool infoSeen = false;
     QStringList lines;
-    whenModalOpens<CDeviceInfoDlg>(
-        [&](CDeviceInfoDlg& d) {
+    whenModalOpens<DeviceInfoDialog>(
+        [&](DeviceInfoDialog& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("设备信息"));
             for (int i = 0; i < d.list()->count(); ++i)
                 lines << d.list()->item(i)->text();
@@ -467,13 +467,13 @@ TEST_F(MainWindowTest, ClosingHidesClearsTheDownloadMessagesFlagAndEndsTheRun) {
     auto w = startMainWindow();
     ASSERT_TRUE(w);
     w->show();
-    EXPECT_EQ(CDURarodiDlg::downloadMessagesAllowed.load(), 1);
+    EXPECT_EQ(MainWindow::downloadMessagesAllowed.load(), 1);
     bool closed = false;
-    QObject::connect(w.get(), &CDURarodiDlg::closed, [&] { closed = true; });
+    QObject::connect(w.get(), &MainWindow::closed, [&] { closed = true; });
     buttonOf(*w, ButtonId::Close)->click();
     EXPECT_TRUE(closed);
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(CDURarodiDlg::downloadMessagesAllowed.load(), 0);
+    EXPECT_EQ(MainWindow::downloadMessagesAllowed.load(), 0);
 }
 
 }  // namespace

@@ -4,18 +4,18 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/ui/CPromptDlg.h"
+#include "app/ui/StartRecordingPrompt.h"
 
 namespace durarodi {
 namespace {
 
-QString labelText(const CPromptDlg& dlg, const char* name) {
+QString labelText(const StartRecordingPrompt& dlg, const char* name) {
     auto* label = dlg.findChild<QLabel*>(name);
     return label ? label->text() : QString("<missing %1>").arg(name);
 }
 
 TEST(PromptDlg, ShowsItsTextsAndStartsAtThirty) {
-    CPromptDlg dlg;
+    StartRecordingPrompt dlg;
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("提示"));
     EXPECT_EQ(
         labelText(dlg, "note"),
@@ -32,7 +32,7 @@ TEST(PromptDlg, ShowsItsTextsAndStartsAtThirty) {
 }
 
 TEST(PromptDlg, EachTickCountsDownAndZeroCancels) {
-    CPromptDlg dlg;
+    StartRecordingPrompt dlg;
     dlg.show();
     ASSERT_TRUE(dlg.countdownTimer()->isActive());
     EXPECT_EQ(dlg.countdownTimer()->interval(), 1000);
@@ -49,7 +49,7 @@ TEST(PromptDlg, EachTickCountsDownAndZeroCancels) {
 }
 
 TEST(PromptDlg, ModalRunEndsCancelledWhenTheTimerRunsOut) {
-    CPromptDlg dlg;
+    StartRecordingPrompt dlg;
     // Let the real timer drive the countdown, a millisecond a "second".
     dlg.countdownTimer()->setInterval(1);
     QTimer guard;  // ends a run that would otherwise hang
@@ -62,7 +62,7 @@ TEST(PromptDlg, ModalRunEndsCancelledWhenTheTimerRunsOut) {
 }
 
 TEST(PromptDlg, EnterAcceptsAndReopeningStartsAgainAtThirty) {
-    CPromptDlg dlg;
+    StartRecordingPrompt dlg;
     dlg.show();
     dlg.tick();
     dlg.tick();

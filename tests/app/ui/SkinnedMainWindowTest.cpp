@@ -8,17 +8,17 @@
 #include <filesystem>
 
 #include "UiTestSupport.h"
-#include "app/ui/CBottombarDlg.h"
-#include "app/ui/CLeftbarDlg.h"
-#include "app/ui/CRightbarDlg.h"
+#include "app/ui/BottomBar.h"
+#include "app/ui/LeftBar.h"
+#include "app/ui/RightBar.h"
 #include "app/ui/ControlIds.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/PanelTheme.h"
-#include "config/ui/CPropertyBarDlg.h"
-#include "config/ui/CPropertyTitleDlg.h"
+#include "config/ui/PropertyPanel.h"
+#include "config/ui/PropertyTitleStrip.h"
 #include "skin/SkinCatalogue.h"
 #include "skin/SkinElements.h"
-#include "skin/ui/CxSkinButton.h"
+#include "skin/ui/SkinnedButton.h"
 
 namespace durarodi {
 namespace {
@@ -89,7 +89,7 @@ TEST_F(SkinnedMainWindowTest, DefaultSkinGivesTheMetricsAndPlaces) {
 
     // Every button is owner-drawn with the skin's pictures, under its identifier.
     for (const auto& named : SkinCatalogue::kTitleBarButtons) {
-        auto* b = qobject_cast<CxSkinButton*>(buttonOf(*w, named.id));
+        auto* b = qobject_cast<SkinnedButton*>(buttonOf(*w, named.id));
         ASSERT_TRUE(b) << named.name;
         EXPECT_TRUE(b->hasPictures()) << named.name;
         EXPECT_EQ(b->geometry(), skin.button(named.name)) << named.name;
@@ -195,7 +195,7 @@ TEST_F(SkinnedMainWindowTest, BrokenSkinGivesTheMessageAndAUsableProgram) {
     EXPECT_EQ(w->metrics().titleHeight, PanelMetrics{}.titleHeight);
     EXPECT_EQ(buttonOf(*w, ButtonId::Close)->geometry(), PanelTheme::closeButtonRect());
     for (int id : kCommandBarButtons)
-        EXPECT_FALSE(qobject_cast<CxSkinButton*>(buttonOf(*w, id))->hasPictures()) << id;
+        EXPECT_FALSE(qobject_cast<SkinnedButton*>(buttonOf(*w, id))->hasPictures()) << id;
     // Still a working command bar: the window menu opens with its three items.
     EXPECT_EQ(w->titleBar()->buildMenu(ButtonId::DeviceReset)->actions().size(), 3);
 }

@@ -15,8 +15,8 @@
 #include <thread>
 
 #include "app/ui/AutoConnect.h"
-#include "app/ui/CDURarodiDlg.h"
-#include "app/ui/CTitlebarDlg.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/CommandBar.h"
 #include "device/sim/DemoLoggerState.h"
 #include "device/sim/LoggerEmulator.h"
 #include "device/sim/LoggerState.h"
@@ -120,8 +120,8 @@ public:
 };
 
 // The main window, initialised, after its automatic connect has ended.
-inline std::unique_ptr<CDURarodiDlg> startMainWindow() {
-    auto window = std::make_unique<CDURarodiDlg>();
+inline std::unique_ptr<MainWindow> startMainWindow() {
+    auto window = std::make_unique<MainWindow>();
     if (!window->initialise())
         return nullptr;
     if (!waitUntil([&] { return window->autoConnect().finished(); }, 20000))
@@ -137,7 +137,7 @@ inline FaultRule fault(FaultKind kind, std::optional<uint8_t> command = std::nul
     return rule;
 }
 
-inline QAbstractButton* buttonOf(CDURarodiDlg& w, int id) {
+inline QAbstractButton* buttonOf(MainWindow& w, int id) {
     return w.titleBar()->findChild<QAbstractButton*>(QString::number(id));
 }
 

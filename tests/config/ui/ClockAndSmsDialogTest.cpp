@@ -12,8 +12,8 @@
 
 #include "ConfigDialogSupport.h"
 #include "app/ui/MessageBox.h"
-#include "config/ui/CAlarmSMS.h"
-#include "config/ui/CTimeCheckDlg.h"
+#include "config/ui/AlarmSmsDialog.h"
+#include "config/ui/ClockDialog.h"
 #include "e2e/SmallLogger.h"
 #include "platform/LocalTime.h"
 
@@ -29,15 +29,15 @@ LoggerState loggerAnHourBehind() {
     return s;
 }
 
-class ClockDialog : public ::testing::Test {
+class ClockDialogTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(link.started); }
     EmulatedLoggerLink link{loggerAnHourBehind()};
     MessageCapture messages;
 };
 
-TEST_F(ClockDialog, ShowsThePcTimeTickingEverySecond) {
-    CTimeCheckDlg dialog(link.transactor);
+TEST_F(ClockDialogTest, ShowsThePcTimeTickingEverySecond) {
+    ClockDialog dialog(link.transactor);
     EXPECT_EQ(dialog.windowTitle(), "时钟校准");
     EXPECT_EQ(dialog.findChild<QLabel*>("note")->text(), "注：一旦时钟校准，退出后会自动清空数据");
     EXPECT_FALSE(dialog.findChild<QLabel*>("icon")->pixmap().isNull());
@@ -53,8 +53,8 @@ TEST_F(ClockDialog, ShowsThePcTimeTickingEverySecond) {
     EXPECT_TRUE(link.emulator.requestLog().empty());
 }
 
-TEST_F(ClockDialog, CalibrateSetsTheLoggersClockAndClosesWithOk) {
-    CTimeCheckDlg dialog(link.transactor);
+TEST_F(ClockDialogTest, CalibrateSetsTheLoggersClockAndClosesWithOk) {
+    ClockDialog dialog(link.transactor);
     dialog.show();
     dialog.calibrateButton()->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -64,9 +64,9 @@ TEST_F(ClockDialog, CalibrateSetsTheLoggersClockAndClosesWithOk) {
     EXPECT_FALSE(dialog.tickTimer()->isActive());
 }
 
-TEST_F(ClockDialog, AFailedCalibrationIsToldAndTheDialogStays) {
+TEST_F(ClockDialogTest, AFailedCalibrationIsToldAndTheDialogStays) {
     link.refuse(0x13);
-    CTimeCheckDlg dialog(link.transactor);
+    ClockDialog dialog(link.transactor);
     dialog.show();
     dialog.calibrateButton()->click();
     EXPECT_EQ(messages.texts(), QStringList{"时钟校准失败，请检查通信状况"});
@@ -83,7 +83,7 @@ protected:
 };
 
 TEST_F(SmsDialog, OpensEmptyWithTenMinutesAndTheIntervalBoxGatesTheMinutes) {
-    CAlarmSMS dialog(link.transactor);
+    AlarmSmsDialog dialog(link.transactor);
     EXPECT_EQ(dialog.windowTitle(), "报警号码配置");
     EXPECT_EQ(dialog.findChild<QLabel*>("heading")->text(), "请配置报警手机号码");
     for (int box = 1; box <= 3; ++box) {
@@ -107,7 +107,7 @@ TEST_F(SmsDialog, OpensEmptyWithTenMinutesAndTheIntervalBoxGatesTheMinutes) {
 
 TEST_F(SmsDialog, ReadFillsTheBoxesFromTheLogger) {
     link.emulator.modifyState([](LoggerState& s) { s.smsIntervalSeconds = 5399; });
-    CAlarmSMS dialog(link.transactor);
+    AlarmSmsDialog dialog(link.transactor);
     dialog.numberBox(2)->setText("13000000000");
     dialog.numberBox(3)->setText("13000000001");
     dialog.readButton()->click();
@@ -125,7 +125,7 @@ TEST_F(SmsDialog, ReadFillsTheBoxesFromTheLogger) {
 }
 
 TEST_F(SmsDialog, ConfigureChecksWritesAndClosesOnlyOnFullSuccess) {
-    CAlarmSMS dialog(link.transactor);
+    AlarmSmsDialog dialog(link.transactor);
     dialog.show();
     dialog.configureButton()->click();
     dialog.numberBox(1)->setText("2380013800");

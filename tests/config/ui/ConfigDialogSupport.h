@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "device/CSerialPort.h"
+#include "device/SerialPort.h"
 #include "device/Clock.h"
 #include "device/Transaction.h"
 #include "device/sim/LoggerEmulator.h"
@@ -55,7 +55,7 @@ public:
     bool started = false;
     int portNumber = 0;
     TenthClock clock;
-    CSerialPort port;
+    SerialPort port;
     Transactor transactor{port, clock, [this] {
                               LineSettings line;
                               line.portNumber = portNumber;

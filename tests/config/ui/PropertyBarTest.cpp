@@ -8,9 +8,9 @@
 
 #include "settings/ProgramSettings.h"
 #include "config/PropertyLines.h"
-#include "config/ui/CDeviceInfoDlg.h"
-#include "config/ui/CPropertyBarDlg.h"
-#include "config/ui/CPropertyTitleDlg.h"
+#include "config/ui/DeviceInfoDialog.h"
+#include "config/ui/PropertyPanel.h"
+#include "config/ui/PropertyTitleStrip.h"
 
 namespace durarodi {
 namespace {
@@ -29,7 +29,7 @@ void collect(QTreeWidgetItem* item, int depth, std::vector<Shown>& out) {
         collect(item->child(i), depth + 1, out);
 }
 
-std::vector<Shown> shownLines(const CPropertyBarDlg& panel) {
+std::vector<Shown> shownLines(const PropertyPanel& panel) {
     std::vector<Shown> out;
     for (int i = 0; i < panel.tree()->topLevelItemCount(); ++i)
         collect(panel.tree()->topLevelItem(i), 0, out);
@@ -51,7 +51,7 @@ std::vector<Shown> coreLines(int source) {
     return out;
 }
 
-QString lineText(const CPropertyBarDlg& panel, const QString& prefix) {
+QString lineText(const PropertyPanel& panel, const QString& prefix) {
     const auto found = panel.tree()->findItems(prefix, Qt::MatchStartsWith | Qt::MatchRecursive);
     return found.size() == 1 ? found.first()->text(0) : QString("<%1 lines>").arg(found.size());
 }
@@ -82,13 +82,13 @@ protected:
         settings().historyParams = loggerBlock();
         settings().historyParams.workState = 0;
         settings().dialogBackground = 0x00336699;  // red 0x99, green 0x66, blue 0x33
-        panel.resize(CPropertyTitleDlg::kDesignWidth, 500);
+        panel.resize(PropertyTitleStrip::kDesignWidth, 500);
     }
     void TearDown() override {
         settings().deviceParams = {};
         settings().historyParams = {};
     }
-    CPropertyBarDlg panel{nullptr};
+    PropertyPanel panel{nullptr};
 };
 
 TEST_F(PropertyBarTest, StartsWithTheHeadingsOnly) {
@@ -102,8 +102,8 @@ TEST_F(PropertyBarTest, StartsWithTheHeadingsOnly) {
     EXPECT_EQ(lines[22].text, QStringLiteral("通道量程下限："));
     EXPECT_EQ(lines, coreLines(PanelSource::Headings));
     // Nothing is remembered: a refresh changes no line.
-    panel.refresh(0, 1);
-    panel.refresh(0, 0);
+    panel.refreshWorkState();
+    panel.refreshRecordCount();
     EXPECT_EQ(shownLines(panel), lines);
 }
 
@@ -132,16 +132,16 @@ TEST_F(PropertyBarTest, RefreshRewritesTheRememberedLinesOfTheLoggerBlock) {
     putBe32(settings().deviceParams.recordCount, 1000);
     settings().deviceParams.workState = 0;
 
-    panel.refresh(0, 0);
+    panel.refreshRecordCount();
     EXPECT_EQ(lineText(panel, "记录次数："), QStringLiteral("记录次数：1000"));
     EXPECT_EQ(lineText(panel, "剩余时间："), QStringLiteral("剩余时间：0天0时0分0秒"));
     EXPECT_EQ(lineText(panel, "工作状态："), QStringLiteral("工作状态：正在记录"));
 
-    panel.refresh(0, 1);
+    panel.refreshWorkState();
     EXPECT_EQ(lineText(panel, "工作状态："), QStringLiteral("工作状态：停止状态"));
 
     putBe32(settings().deviceParams.recordCount, 20);
-    panel.refresh(0, 7);  // any non-zero lParam selects the working state only
+    panel.refreshWorkState();  // the working state only
     EXPECT_EQ(lineText(panel, "记录次数："), QStringLiteral("记录次数：1000"));
 }
 
@@ -151,8 +151,8 @@ TEST_F(PropertyBarTest, RefreshChangesNothingWhileTheHistoryBlockIsShown) {
     const std::vector<Shown> before = shownLines(panel);
     putBe32(settings().deviceParams.recordCount, 999);
     settings().deviceParams.workState = 1;
-    panel.refresh(0, 0);
-    panel.refresh(0, 1);
+    panel.refreshRecordCount();
+    panel.refreshWorkState();
     EXPECT_EQ(shownLines(panel), before);
     EXPECT_EQ(lineText(panel, "工作状态："), QStringLiteral("工作状态：停止状态"));
 }
@@ -162,14 +162,14 @@ TEST_F(PropertyBarTest, TreeSitsInsideThePanelWithTwentyPixelRows) {
     panel.showBlock(PanelSource::Device);
     const int strip = panel.titleStrip()->height();
     EXPECT_EQ(panel.titleStrip()->geometry(),
-              QRect(0, 0, CPropertyTitleDlg::kDesignWidth, CPropertyTitleDlg::kDesignHeight));
+              QRect(0, 0, PropertyTitleStrip::kDesignWidth, PropertyTitleStrip::kDesignHeight));
     EXPECT_EQ(panel.tree()->geometry(),
               QRect(1, strip + 1, panel.width() - 2, panel.height() - strip - 1 - 3));
     panel.resize(300, 400);
     EXPECT_EQ(panel.tree()->geometry(), QRect(1, strip + 1, 298, 400 - strip - 1 - 3));
     QTreeWidgetItem* first = panel.tree()->topLevelItem(0);
-    EXPECT_EQ(panel.tree()->visualItemRect(first).height(), CPropertyBarDlg::kItemHeight);
-    EXPECT_EQ(panel.tree()->visualItemRect(first->child(0)).height(), CPropertyBarDlg::kItemHeight);
+    EXPECT_EQ(panel.tree()->visualItemRect(first).height(), PropertyPanel::kItemHeight);
+    EXPECT_EQ(panel.tree()->visualItemRect(first->child(0)).height(), PropertyPanel::kItemHeight);
 }
 
 TEST_F(PropertyBarTest, BackgroundIsTheDialogColour) {
@@ -186,7 +186,7 @@ TEST_F(PropertyBarTest, FullLengthPictureHoldsEveryLine) {
     const QPixmap picture = panel.fullLengthPicture();
     const int lines = static_cast<int>(coreLines(PanelSource::Device).size());
     EXPECT_GE(picture.height(),
-              panel.titleStrip()->height() + lines * CPropertyBarDlg::kItemHeight);
+              panel.titleStrip()->height() + lines * PropertyPanel::kItemHeight);
     EXPECT_EQ(panel.size(), before);
 }
 
@@ -195,7 +195,7 @@ TEST_F(PropertyBarTest, DeviceInformationDialogListsTheFourCoreLines) {
     std::memcpy(b.model, "DRL-806TH", 9);
     std::memcpy(b.serialNumber, "20240517", 8);
     b.firmwareVersion = 12;
-    CDeviceInfoDlg dialog;
+    DeviceInfoDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("设备信息"));
     QStringList shown;
     for (int i = 0; i < dialog.list()->count(); ++i)

@@ -10,13 +10,13 @@
 #include <QTimeEdit>
 #include <QTimer>
 
-#include "app/ui/CBottombarDlg.h"
+#include "app/ui/BottomBar.h"
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/ControlIds.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/UiTestSupport.h"
-#include "config/ui/CSerialConfig.h"
-#include "config/ui/CSystemConfigDlg.h"
+#include "config/ui/SerialSettingsDialog.h"
+#include "config/ui/SystemSettingsDialog.h"
 #include "device/Commands.h"
 #include "platform/PortMap.h"
 #include "settings/ProgramSettings.h"
@@ -39,10 +39,10 @@ QPushButton* button(QWidget* dialog, const char* name) {
     return dialog->findChild<QPushButton*>(name);
 }
 
-TEST(CSerialConfig, WithoutPortsItListsSixteenAndStoresTheChosenNumber) {
+TEST(SerialSettingsDialog, WithoutPortsItListsSixteenAndStoresTheChosenNumber) {
     TestConfiguration config(0);
     settings().foundPorts.clear();
-    CSerialConfig dialog;
+    SerialSettingsDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), "通信配置");
     QStringList sixteen;
     for (int n = 1; n <= 16; ++n)
@@ -71,7 +71,7 @@ TEST(CSerialConfig, WithoutPortsItListsSixteenAndStoresTheChosenNumber) {
     EXPECT_EQ(settings().portNumber, 5);
 }
 
-TEST(CSerialConfig, DetectedPortsKeepTheirOrderAndShowTheirDevice) {
+TEST(SerialSettingsDialog, DetectedPortsKeepTheirOrderAndShowTheirDevice) {
     TestConfiguration config(3);
     QTemporaryDir devices;
     const QString third = devices.filePath("ttyUSB3"), seventh = devices.filePath("ttyACM7");
@@ -80,7 +80,7 @@ TEST(CSerialConfig, DetectedPortsKeepTheirOrderAndShowTheirDevice) {
     portMap().setConfigurationPins({{3, third.toStdString()}, {7, seventh.toStdString()}});
     settings().foundPorts = {3, 7};
 
-    CSerialConfig dialog;
+    SerialSettingsDialog dialog;
     EXPECT_EQ(entries(dialog.portList()), (QStringList{"COM3", "COM7"}));
     EXPECT_EQ(dialog.portList()->currentText(), "COM3");
     EXPECT_EQ(dialog.devicePathLabel()->text(), third);
@@ -90,21 +90,21 @@ TEST(CSerialConfig, DetectedPortsKeepTheirOrderAndShowTheirDevice) {
     EXPECT_EQ(settings().portNumber, 7);
 
     // Cancel stores nothing.
-    CSerialConfig again;
+    SerialSettingsDialog again;
     again.portList()->setCurrentIndex(0);
     button(&again, "cancel")->click();
     EXPECT_EQ(settings().portNumber, 7);
     portMap().setConfigurationPins({});
 }
 
-TEST(CSerialConfig, RefreshEnumeratesThePortsAfresh) {
+TEST(SerialSettingsDialog, RefreshEnumeratesThePortsAfresh) {
     TestConfiguration config(0);
     settings().foundPorts.clear();
     QTemporaryDir root;
     QDir(root.path()).mkpath("dev");
     QDir(root.path()).mkpath("sys");
     portMap().setRoots(root.filePath("dev").toStdString(), root.filePath("sys").toStdString());
-    CSerialConfig dialog;
+    SerialSettingsDialog dialog;
     EXPECT_EQ(dialog.portList()->count(), 16);
     QFile(root.filePath("dev/ttyUSB0")).open(QIODevice::WriteOnly);
     QFile(root.filePath("dev/ttyACM0")).open(QIODevice::WriteOnly);
@@ -115,13 +115,13 @@ TEST(CSerialConfig, RefreshEnumeratesThePortsAfresh) {
     EXPECT_EQ(dialog.devicePathLabel()->text(), root.filePath("dev/ttyACM0"));
 }
 
-TEST(CSerialConfig, TheMenuItemSavesComPortAndRefreshesTheBottomBar) {
+TEST(SerialSettingsDialog, TheMenuItemSavesComPortAndRefreshesTheBottomBar) {
     TestConfiguration config(0);
     settings().foundPorts = {3, 7};
     auto window = startMainWindow();
     ASSERT_TRUE(window);
     QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<CSerialConfig*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<SerialSettingsDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         dialog->portList()->setCurrentIndex(1);
         button(dialog, "ok")->click();
@@ -139,7 +139,7 @@ QString saveFailedText(const QString& path, const char* reason) {
 // A configuration that cannot be saved (below a regular file, which stops root too; or a directory
 // refused when it was read): the chosen port is used for this run and shown, and a message names
 // the file and the reason.
-TEST(CSerialConfig, TheMenuItemSaysWhenComPortCannotBeSaved) {
+TEST(SerialSettingsDialog, TheMenuItemSaysWhenComPortCannotBeSaved) {
     TestConfiguration config(0);
     QTemporaryDir scratch;
     QFile blocker(scratch.filePath("blocker"));
@@ -167,7 +167,7 @@ TEST(CSerialConfig, TheMenuItemSaysWhenComPortCannotBeSaved) {
         settings().portNumber = 3;
         MessageCapture messages;
         QTimer::singleShot(0, [] {
-            auto* dialog = qobject_cast<CSerialConfig*>(QApplication::activeModalWidget());
+            auto* dialog = qobject_cast<SerialSettingsDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             dialog->portList()->setCurrentIndex(1);
             button(dialog, "ok")->click();
@@ -196,13 +196,13 @@ protected:
 TEST_F(SystemDialogTest, OpensWithTheStoredValues) {
     settings().realTimeInterval = 3725;
     settings().temperatureType = 170;
-    CSystemConfigDlg dialog;
+    SystemSettingsDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), "系统配置");
     EXPECT_EQ(dialog.intervalPicker()->time(), QTime(1, 2, 5));
     EXPECT_EQ(dialog.temperatureList()->currentText(), "华氏温度");
     settings().realTimeInterval = 100000;  // beyond the picker: its largest time
     settings().temperatureType = 17;
-    CSystemConfigDlg far;
+    SystemSettingsDialog far;
     EXPECT_EQ(far.intervalPicker()->time(), QTime(23, 59, 59));
     EXPECT_EQ(far.temperatureList()->currentText(), "摄氏温度");
 }
@@ -210,7 +210,7 @@ TEST_F(SystemDialogTest, OpensWithTheStoredValues) {
 TEST_F(SystemDialogTest, AZeroIntervalIsRefusedAndTheStoredOneShownAgain) {
     useLogger();
     settings().realTimeInterval = 30;
-    CSystemConfigDlg dialog;
+    SystemSettingsDialog dialog;
     dialog.intervalPicker()->setTime(QTime(0, 0, 0));
     dialog.temperatureList()->setCurrentIndex(1);
     button(&dialog, "ok")->click();
@@ -223,7 +223,7 @@ TEST_F(SystemDialogTest, AZeroIntervalIsRefusedAndTheStoredOneShownAgain) {
 
 TEST_F(SystemDialogTest, AnUnchangedTypeSendsNothingAndSavesTheInterval) {
     useLogger();
-    CSystemConfigDlg dialog;
+    SystemSettingsDialog dialog;
     dialog.intervalPicker()->setTime(QTime(0, 1, 30));
     button(&dialog, "ok")->click();
     EXPECT_TRUE(messages.texts().isEmpty());
@@ -236,7 +236,7 @@ TEST_F(SystemDialogTest, AnUnchangedTypeSendsNothingAndSavesTheInterval) {
 
 TEST_F(SystemDialogTest, FahrenheitReachesTheLoggerAndTheFile) {
     useLogger();
-    CSystemConfigDlg dialog;
+    SystemSettingsDialog dialog;
     dialog.temperatureList()->setCurrentIndex(1);
     button(&dialog, "ok")->click();
     EXPECT_EQ(messages.texts(), QStringList{"温度类型配置成功，请重新进行设备联机"});
@@ -249,7 +249,7 @@ TEST_F(SystemDialogTest, FahrenheitReachesTheLoggerAndTheFile) {
 
 TEST_F(SystemDialogTest, WithoutALoggerTheTypeStaysAndTheDialogStaysOpen) {
     // Port 0: nothing answers.
-    CSystemConfigDlg dialog;
+    SystemSettingsDialog dialog;
     dialog.show();
     dialog.intervalPicker()->setTime(QTime(0, 0, 5));
     dialog.temperatureList()->setCurrentIndex(1);
@@ -283,7 +283,7 @@ TEST_F(SystemDialogTest, ASaveThatFailsIsToldAfterTheDialogsOwnMessage) {
     for (const Case& c : cases) {
         messages.clear();
         logger.emulator->clearRequestLog();
-        CSystemConfigDlg dialog;
+        SystemSettingsDialog dialog;
         dialog.intervalPicker()->setTime(QTime(0, 2, 0));
         dialog.temperatureList()->setCurrentIndex(c.typeEntry);
         button(&dialog, "ok")->click();

@@ -16,11 +16,11 @@
 #include "ConfigDialogSupport.h"
 #include "app/ui/MessageBox.h"
 #include "config/DeviceCommands.h"
-#include "config/ui/CDevConfigDlg.h"
-#include "config/ui/CStep1Dlg.h"
-#include "config/ui/CStep2Dlg.h"
-#include "config/ui/CStep3Dlg.h"
-#include "config/ui/CStep4Dlg.h"
+#include "config/ui/ConfigWizard.h"
+#include "config/ui/WizardBasicPage.h"
+#include "config/ui/WizardMonitoringPage.h"
+#include "config/ui/WizardRecordingPage.h"
+#include "config/ui/WizardAlarmPage.h"
 #include "e2e/SmallLogger.h"
 #include "platform/TextCodec.h"
 
@@ -39,17 +39,17 @@ protected:
         link.emulator.clearRequestLog();
     }
 
-    std::unique_ptr<CDevConfigDlg> open() {
-        return std::make_unique<CDevConfigDlg>(block, link.transactor, TemperatureType::Celsius);
+    std::unique_ptr<ConfigWizard> open() {
+        return std::make_unique<ConfigWizard>(block, link.transactor, TemperatureType::Celsius);
     }
 
-    static void toPage4(CDevConfigDlg& w) {
+    static void toPage4(ConfigWizard& w) {
         for (int i = 0; i < 3; ++i)
             w.nextButton()->click();
     }
 
     // Presses "完  成" and waits for the worker's end; true when it ran.
-    static bool finishAndWait(CDevConfigDlg& w) {
+    static bool finishAndWait(ConfigWizard& w) {
         w.nextButton()->click();
         if (w.configRunning() == 0)
             return false;
@@ -121,7 +121,7 @@ TEST_F(WizardDialog, ChoosingSyncLiftsTheKeptIntervalButNotATypedOne) {
 
 TEST_F(WizardDialog, Page3ShowsTheManualBoxesAndSwapsTheStopTimeForTheCount) {
     auto w = open();
-    CStep3Dlg* p = w->page3();
+    WizardRecordingPage* p = w->page3();
     w->show();
     toPage4(*w);
     w->previousButton()->click();
@@ -158,7 +158,7 @@ TEST_F(WizardDialog, Page3ShowsTheManualBoxesAndSwapsTheStopTimeForTheCount) {
 // start list: the pickers must not touch the list above them.
 TEST_F(WizardDialog, Page3StopTimeRowKeepsTheGridSpacing) {
     auto w = open();
-    CStep3Dlg* p = w->page3();
+    WizardRecordingPage* p = w->page3();
     w->show();
     toPage4(*w);
     w->previousButton()->click();

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "HistoryWindowSupport.h"
-#include "app/ui/CDURarodiDlg.h"
+#include "app/ui/MainWindow.h"
 #include "config/DeviceCommands.h"
 #include "device/Commands.h"
 #include "device/sim/DemoLoggerState.h"
@@ -45,7 +45,7 @@ protected:
     }
     void TearDown() override {
         HistoryWindowTest::TearDown();
-        CDURarodiDlg::downloadMessagesAllowed = 1;
+        MainWindow::downloadMessagesAllowed = 1;
     }
 
     bool downloaded() {
@@ -150,7 +150,7 @@ TEST_F(DownloadWindowTest, CancelDuringABlockShowsNoMessageAndEmptiesTheStore) {
     window->startDownload();
     ASSERT_TRUE(waitUntil([&] { return progress->blocksDone() == 2; }, 20000));
     EXPECT_TRUE(progress->isVisible());
-    progress->findChild<QPushButton*>(QString::number(CProcessDlg::kCancelButton))->click();
+    progress->findChild<QPushButton*>(QString::number(DownloadProgressDialog::kCancelButton))->click();
     EXPECT_TRUE(progress->isHidden());
     EXPECT_EQ(window->userCancelled(), 1);
     EXPECT_EQ(window->downloadRunning(), 0);
@@ -220,7 +220,7 @@ TEST_F(DownloadWindowTest, NoFailureMessageOnceTheProgramIsClosing) {
     logger.emulator->addFault(silent);
     window->startDownload();
     ASSERT_TRUE(waitUntil([&] { return progress->blocksDone() == 1; }, 20000));
-    CDURarodiDlg::downloadMessagesAllowed = 0;
+    MainWindow::downloadMessagesAllowed = 0;
     ASSERT_TRUE(downloaded());
     QCoreApplication::processEvents();
     EXPECT_TRUE(messages.texts().isEmpty());

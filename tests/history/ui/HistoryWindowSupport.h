@@ -15,8 +15,8 @@
 #include "app/ui/UiTestSupport.h"
 #include "history/HistoryFixtures.h"
 #include "history/RecordFile.h"
-#include "history/ui/CHisdataDlg.h"
-#include "history/ui/CProcessDlg.h"
+#include "history/ui/HistoryWindow.h"
+#include "history/ui/DownloadProgressDialog.h"
 #include "platform/LocalTime.h"
 #include "views/ui/UserChoices.h"
 
@@ -68,8 +68,8 @@ protected:
     void SetUp() override {
         resetUserChoices();
         ASSERT_TRUE(dir.isValid());
-        window = std::make_unique<CHisdataDlg>();
-        progress = std::make_unique<CProcessDlg>();
+        window = std::make_unique<HistoryWindow>();
+        progress = std::make_unique<DownloadProgressDialog>();
         window->setProgressDialog(progress.get());
         window->resize(1000, 700);
         window->show();
@@ -98,8 +98,8 @@ protected:
 
     QTemporaryDir dir;
     MessageCapture messages;
-    std::unique_ptr<CHisdataDlg> window;
-    std::unique_ptr<CProcessDlg> progress;
+    std::unique_ptr<HistoryWindow> window;
+    std::unique_ptr<DownloadProgressDialog> progress;
 };
 
 }  // namespace durarodi::testing

@@ -5,7 +5,7 @@
 #include "HistoryWindowSupport.h"
 #include "app/ui/ControlIds.h"
 #include "config/PropertyLines.h"
-#include "config/ui/CPropertyBarDlg.h"
+#include "config/ui/PropertyPanel.h"
 #include "device/Commands.h"
 #include "device/sim/DemoLoggerState.h"
 #include "history/ChannelTexts.h"
@@ -32,10 +32,10 @@ protected:
     void TearDown() override {
         window.reset();
         resetUserChoices();
-        CDURarodiDlg::downloadMessagesAllowed = 1;
+        MainWindow::downloadMessagesAllowed = 1;
     }
 
-    CHisdataDlg& history() { return *window->historyWindow(); }
+    HistoryWindow& history() { return *window->historyWindow(); }
     bool downloaded() {
         return waitUntil(
             [&] {
@@ -51,7 +51,7 @@ protected:
     TestConfiguration config;
     QTemporaryDir dir;
     MessageCapture messages;
-    std::unique_ptr<CDURarodiDlg> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(MainWindowHistoryTest, DownloadThenSaveAndOpenTheRecordFile) {

@@ -10,7 +10,7 @@
 
 #include "HistoryWindowSupport.h"
 #include "support/PdfTools.h"
-#include "views/ui/CPrintDlg.h"
+#include "views/ui/PrintDialog.h"
 #include "views/ui/ChartPanel.h"
 #include "views/ui/PrintChoices.h"
 
@@ -25,7 +25,7 @@ T* control(QWidget& parent, int id) {
 // ---- the dialog ----
 
 TEST(PrintDialog, ControlsPresetsAndTheRadioButtonsFollowPrintCurve) {
-    CPrintDlg dialog;
+    PrintDialog dialog;
     dialog.setRange(makeLocalTime(2024, 3, 5, 7, 8, 9), makeLocalTime(2024, 3, 6, 1, 2, 3), 3);
     EXPECT_EQ(dialog.windowTitle(), "打印数据");
     QStringList labels;
@@ -70,7 +70,7 @@ TEST(PrintDialog, ControlsPresetsAndTheRadioButtonsFollowPrintCurve) {
 
 TEST(PrintDialog, StartAfterEndIsRefusedAndTheDialogStaysOpen) {
     MessageCapture messages;
-    CPrintDlg dialog;
+    PrintDialog dialog;
     dialog.setRange(makeLocalTime(2024, 3, 6, 0, 0, 0), makeLocalTime(2024, 3, 5, 0, 0, 0), 1);
     dialog.open();
     control<QPushButton>(dialog, 1)->click();

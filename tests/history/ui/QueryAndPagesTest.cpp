@@ -9,7 +9,7 @@
 
 #include "HistoryWindowSupport.h"
 #include "history/ChannelTexts.h"
-#include "views/ui/CQueryDataDlg.h"
+#include "views/ui/TimeQueryDialog.h"
 #include "views/ui/ChannelTableWidget.h"
 #include "views/ui/ChartPanel.h"
 #include "views/ui/DataListModel.h"
@@ -30,7 +30,7 @@ T* control(QWidget& parent, int id) {
 // ---- the dialog ----
 
 TEST(QueryDialog, PresetsThePickersAndNamesItsControls) {
-    CQueryDataDlg dialog;
+    TimeQueryDialog dialog;
     dialog.setRange(makeLocalTime(2024, 3, 5, 7, 8, 9), makeLocalTime(2024, 12, 31, 23, 59, 58));
     EXPECT_EQ(dialog.windowTitle(), "数据查询");
     QStringList labels;
@@ -55,7 +55,7 @@ TEST(QueryDialog, PresetsThePickersAndNamesItsControls) {
 
 TEST(QueryDialog, StartAfterEndIsRefusedAndTheDialogStaysOpen) {
     MessageCapture messages;
-    CQueryDataDlg dialog;
+    TimeQueryDialog dialog;
     dialog.setRange(rowTime(10), rowTime(5));
     dialog.open();
     control<QPushButton>(dialog, 1007)->click();
@@ -73,7 +73,7 @@ TEST(QueryDialog, StartAfterEndIsRefusedAndTheDialogStaysOpen) {
 }
 
 TEST(QueryDialog, CancelCloses) {
-    CQueryDataDlg dialog;
+    TimeQueryDialog dialog;
     dialog.setRange(rowTime(0), rowTime(1));
     dialog.open();
     control<QPushButton>(dialog, 1008)->click();
@@ -191,18 +191,18 @@ TEST_F(HistoryWindowTest, TabPagesSwapTheChartControlsAndTheDataList) {
     auto shown = [&](int id) { return control<QWidget>(*window, id)->isVisible(); };
     for (int id : chartControls)
         EXPECT_TRUE(shown(id)) << id;
-    EXPECT_FALSE(shown(CHisdataDlg::kDataList));
+    EXPECT_FALSE(shown(HistoryWindow::kDataList));
 
     tabs->setCurrentIndex(1);
     for (int id : chartControls)
         EXPECT_FALSE(shown(id)) << id;
-    EXPECT_TRUE(shown(CHisdataDlg::kDataList));
-    EXPECT_TRUE(shown(CHisdataDlg::kSummaryTable));
-    EXPECT_TRUE(shown(CHisdataDlg::kChannelTable));
+    EXPECT_TRUE(shown(HistoryWindow::kDataList));
+    EXPECT_TRUE(shown(HistoryWindow::kSummaryTable));
+    EXPECT_TRUE(shown(HistoryWindow::kChannelTable));
 
     tabs->setCurrentIndex(0);
     EXPECT_TRUE(shown(1032));
-    EXPECT_FALSE(shown(CHisdataDlg::kDataList));
+    EXPECT_FALSE(shown(HistoryWindow::kDataList));
 }
 
 TEST_F(HistoryWindowTest, ControlsSitWhereTheLayoutPutsThemForTheWindowSize) {

@@ -22,14 +22,14 @@
 namespace durarodi::testing {
 namespace {
 
-QStringList summaryTexts(const CHisdataDlg& w) {
+QStringList summaryTexts(const HistoryWindow& w) {
     QStringList texts;
     for (int c = 0; c < kSummaryColumnCount; ++c)
         texts << w.summaryTable()->cellText(c);
     return texts;
 }
 
-QString labelText(const CHisdataDlg& w, int id) {
+QString labelText(const HistoryWindow& w, int id) {
     auto* label = w.findChild<QLabel*>(QString::number(id));
     return label ? label->text() : QStringLiteral("<missing>");
 }
@@ -164,7 +164,7 @@ void answerMenu(MenuSeen& seen, int choice) {
     };
 }
 
-QPushButton* saveButton(CHisdataDlg& w) {
+QPushButton* saveButton(HistoryWindow& w) {
     return w.findChild<QPushButton*>(QString::number(ChartControlId::Save));
 }
 

@@ -10,8 +10,8 @@
 #include "app/ui/UiTestSupport.h"
 #include "platform/LocalTime.h"
 #include "realtime/RealTimeFixture.h"
-#include "realtime/ui/CRealConfig.h"
-#include "realtime/ui/CRealdataDlg.h"
+#include "realtime/ui/CurveSettingsDialog.h"
+#include "realtime/ui/RealTimeWindow.h"
 #include "realtime/ui/RealChannelTable.h"
 #include "realtime/ui/RealTimeChartWidget.h"
 #include "views/ui/UserChoices.h"
@@ -53,7 +53,7 @@ protected:
     }
 
     TestConfiguration config;
-    CRealdataDlg window;
+    RealTimeWindow window;
 };
 
 TEST_F(RealTimeViewTest, ThePointerChoosesTheReadingAndLeavingFollowsTheNewestAgain) {
@@ -133,7 +133,7 @@ TEST_F(RealTimeViewTest, ADoubleClickOnTheChartOpensTheCurveSettings) {
     window.storeReading(reading(0, {10, 20}));
     bool seen = false;
     QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<CRealConfig*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<CurveSettingsDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         seen = true;
         EXPECT_EQ(dialog->windowTitle(), "实时曲线配置");
@@ -167,8 +167,8 @@ TEST_F(RealTimeViewTest, LabelsSpanTheRingAndMoveOnOnceItWraps) {
     EXPECT_EQ(window.chart()->geometry(), QRect(1, 31, 998, 436));
 }
 
-TEST(CRealConfig, OpensWithTheGivenValuesAndTheSwatchChoosesTheBackground) {
-    CRealConfig dialog(0, 1, 0x123456, nullptr);
+TEST(CurveSettingsDialog, OpensWithTheGivenValuesAndTheSwatchChoosesTheBackground) {
+    CurveSettingsDialog dialog(0, 1, 0x123456, nullptr);
     EXPECT_FALSE(dialog.axesBox()->isChecked());
     EXPECT_TRUE(dialog.valuesBox()->isChecked());
     EXPECT_EQ(dialog.background(), 0x123456u);

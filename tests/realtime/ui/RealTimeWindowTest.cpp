@@ -10,11 +10,11 @@
 #include "app/ui/ControlIds.h"
 #include "app/ui/UiTestSupport.h"
 #include "config/DeviceCommands.h"
-#include "config/ui/CPropertyBarDlg.h"
+#include "config/ui/PropertyPanel.h"
 #include "device/Commands.h"
 #include "e2e/SmallLogger.h"
 #include "realtime/RealTimeRequest.h"
-#include "realtime/ui/CRealdataDlg.h"
+#include "realtime/ui/RealTimeWindow.h"
 #include "realtime/ui/RealChannelTable.h"
 #include "realtime/ui/RealTimeChartWidget.h"
 #include "settings/DeviceAccess.h"
@@ -49,16 +49,15 @@ protected:
         connect();
     }
     void connect() {
-        QObject::connect(&window, &CRealdataDlg::refreshProperties, &window, [this](int w, int l) {
-            refreshes.push_back({w, l});
-        });
+        QObject::connect(&window, &RealTimeWindow::recordCountChanged, &window,
+                         [this] { ++refreshes; });
     }
     QString cell(int row, int column) const { return window.channelTable()->cellText(row, column); }
 
     PinnedLogger logger{[](LoggerState& s) { s = smallLogger(); }};
     TestConfiguration config;
-    CRealdataDlg window;
-    std::vector<std::pair<int, int>> refreshes;
+    RealTimeWindow window;
+    int refreshes = 0;
 };
 
 TEST_F(RealTimeWindowTest, TheFirstReadingComesAtOnceWithValuesErrAndTheRecordCount) {
@@ -82,7 +81,7 @@ TEST_F(RealTimeWindowTest, TheFirstReadingComesAtOnceWithValuesErrAndTheRecordCo
     EXPECT_EQ(cell(1, RealChannelTable::kColumnValue), "ERR");
     EXPECT_FALSE(cell(0, RealChannelTable::kColumnTime).isEmpty());
     EXPECT_EQ(recordCountOf(settings().deviceParams), 4);
-    EXPECT_EQ(refreshes, (std::vector<std::pair<int, int>>{{0, 0}}));
+    EXPECT_EQ(refreshes, 1);
     EXPECT_FALSE(window.timeLabel(1042)->text().isEmpty());
     EXPECT_TRUE(window.timeLabel(1045)->isHidden());
     EXPECT_EQ(window.ring().channels[1].values[0], kNoValue);
@@ -113,7 +112,7 @@ TEST_F(RealTimeWindowTest, ATickDuringASlowReadingIsSkippedAndTheWindowStaysLive
     EXPECT_GE(msSince(start), 1400);
     EXPECT_GE(window.skippedTicks(), 1);
     EXPECT_EQ(cell(0, RealChannelTable::kColumnValue), "ERR");
-    EXPECT_TRUE(refreshes.empty()) << "a failed reading sends no 2027";
+    EXPECT_EQ(refreshes, 0) << "a failed reading leaves the record count alone";
     EXPECT_LT(longestGap, 150) << "the UI thread was held up";
     window.stopRealTime();
 }
@@ -165,7 +164,7 @@ TEST(RealTimeInMainWindow, TheRecordCountReachesThePropertyPanel) {
         s.syncRecordCount();
     });
     const int expected = static_cast<int>(logger.emulator->state().history.size());
-    CRealdataDlg* realTime = window->realTimeWindow();
+    RealTimeWindow* realTime = window->realTimeWindow();
     testing::buttonOf(*window, ButtonId::StartRealRecord)->click();
     ASSERT_TRUE(testing::waitUntil([&] { return realTime->readingsStored() >= 1; }, 3000));
     const auto lines = window->propertyPanel()->tree()->findItems(

@@ -8,7 +8,7 @@
 
 #include "SkinFixture.h"
 #include "app/ui/MessageBox.h"
-#include "skin/ui/CLoadBmp.h"
+#include "skin/ui/SkinnedPanel.h"
 
 namespace durarodi {
 namespace {
@@ -21,7 +21,7 @@ QPoint sourceAt(const QImage& painted, int x, int y) {
     return {qRed(c) + 256 * qBlue(c), qGreen(c)};
 }
 
-QImage painted(CLoadBmp& panel, QSize client) {
+QImage painted(SkinnedPanel& panel, QSize client) {
     QImage image(client, QImage::Format_RGB32);
     image.fill(Qt::magenta);
     QPainter p(&image);
@@ -33,7 +33,7 @@ class LoadBmpTest : public ::testing::Test {
 protected:
     SkinFixture skin;
     MessageCapture messages;
-    CLoadBmp panel{nullptr};
+    SkinnedPanel panel{nullptr};
 };
 
 TEST_F(LoadBmpTest, LoadsTheFourPicturesAndSizesThePanel) {
@@ -190,7 +190,7 @@ TEST_F(LoadBmpTest, BadSkinsEndUnskinned) {
         bad.panel("p.ini", {100, 20});
         c.spoil(bad);
         messages.clear();
-        CLoadBmp victim(nullptr);
+        SkinnedPanel victim(nullptr);
         EXPECT_FALSE(victim.load(bad.dir(), "p.ini"));
         EXPECT_FALSE(victim.skinned());
         EXPECT_EQ(messages.texts().size(), c.message ? 1 : 0);
@@ -206,7 +206,7 @@ TEST_F(LoadBmpTest, BadSkinsEndUnskinned) {
 TEST_F(LoadBmpTest, PicturesOfOnePanelShareABudget) {
     // Each picture is within the per-picture limit; three of them exceed the panel's budget.
     const QSize big(4096, 2800);
-    ASSERT_GT(3LL * big.width() * big.height(), CLoadBmp::kPanelPixelBudget);
+    ASSERT_GT(3LL * big.width() * big.height(), SkinnedPanel::kPanelPixelBudget);
     skin.panel("p.ini", {100, 20}, "Background=big1.bmp\n");
     skin.solid("big1.bmp", big, Qt::red);
     EXPECT_TRUE(panel.load(skin.dir(), "p.ini"));

@@ -7,11 +7,11 @@
 #include "SkinFixture.h"
 #include "app/ui/MessageBox.h"
 #include "skin/SkinCatalogue.h"
-#include "skin/ui/CLoadBmp.h"
-#include "skin/ui/CPropertyTitleBmp.h"
-#include "skin/ui/CStaticEx.h"
-#include "skin/ui/CTitlebarDlgBmp.h"
-#include "skin/ui/CxSkinButton.h"
+#include "skin/ui/SkinnedPanel.h"
+#include "skin/ui/SkinnedPropertyTitle.h"
+#include "skin/ui/SkinLabel.h"
+#include "skin/ui/SkinnedCommandBar.h"
+#include "skin/ui/SkinnedButton.h"
 
 namespace durarodi {
 namespace {
@@ -39,9 +39,9 @@ TEST_F(SkinElementsTest, ButtonShowsThePictureOfItsState) {
     const char* files[] = {"u.bmp", "o.bmp", "d2.bmp", "x.bmp"};
     for (int s = 0; s < 4; ++s)
         skin.solid(files[s], {40, 30}, kStates[s]);
-    CLoadBmp panel(nullptr);
+    SkinnedPanel panel(nullptr);
     ASSERT_TRUE(panel.load(skin.dir(), "p.ini"));
-    auto* button = new CxSkinButton(&panel);
+    auto* button = new SkinnedButton(&panel);
     button->setToolTip("before");
     ASSERT_TRUE(panel.skinButton(button, "B", "Go", true));
     EXPECT_EQ(button->geometry(), QRect(10, 5, 40, 30));
@@ -50,18 +50,18 @@ TEST_F(SkinElementsTest, ButtonShowsThePictureOfItsState) {
     EXPECT_EQ(button->toolTip(), QStringLiteral("开始记录"));
 
     panel.show();
-    EXPECT_EQ(button->currentState(), CxSkinButton::Up);
+    EXPECT_EQ(button->currentState(), SkinnedButton::Up);
     button->setAttribute(Qt::WA_UnderMouse, true);
-    EXPECT_EQ(button->currentState(), CxSkinButton::Over);
+    EXPECT_EQ(button->currentState(), SkinnedButton::Over);
     button->setDown(true);
-    EXPECT_EQ(button->currentState(), CxSkinButton::Down);
+    EXPECT_EQ(button->currentState(), SkinnedButton::Down);
     button->setDown(false);
     button->setEnabled(false);
-    EXPECT_EQ(button->currentState(), CxSkinButton::Disable);
+    EXPECT_EQ(button->currentState(), SkinnedButton::Disable);
     // What is painted: the state's picture (a corner away from the caption) and the caption.
     EXPECT_EQ(button->grab().toImage().pixelColor(1, 1), SkinFixture::kDisable);
     for (int s = 0; s < 4; ++s) {
-        const QImage shown = button->render(static_cast<CxSkinButton::State>(s)).toImage();
+        const QImage shown = button->render(static_cast<SkinnedButton::State>(s)).toImage();
         EXPECT_EQ(shown.pixelColor(1, 1), kStates[s]) << s;
         // Some caption pixels are drawn in the red caption colour (faded when disabled).
         bool red = false;
@@ -78,13 +78,13 @@ TEST_F(SkinElementsTest, ElementWithoutVisibilityFlagHasNoPlace) {
     skin.panel("p.ini", {200, 40},
                "[B]\nGo_Position=10,5,50,35\nGo_Up=a.bmp\n"
                "[F]\nT_Position=1,1,100,20\nT_TextColor=1,2,3\n");
-    CLoadBmp panel(nullptr);
+    SkinnedPanel panel(nullptr);
     ASSERT_TRUE(panel.load(skin.dir(), "p.ini"));
-    auto* button = new CxSkinButton(&panel);
+    auto* button = new SkinnedButton(&panel);
     button->setGeometry(1, 2, 3, 4);
     ASSERT_TRUE(panel.skinButton(button, "B", "Go", true));
     EXPECT_TRUE(button->geometry().isEmpty());
-    auto* field = new CStaticEx(&panel);
+    auto* field = new SkinLabel(&panel);
     panel.skinTextField(field, "F", "T");
     EXPECT_TRUE(field->geometry().isEmpty());
     EXPECT_EQ(field->textColour(), QColor(1, 2, 3));
@@ -95,10 +95,10 @@ TEST_F(SkinElementsTest, TextFieldPaintsItsBackColourOnlyWhenValid) {
                "[F]\nOn_IsVisible=1\nOn_Position=0,0,100,20\nOn_BackColor=0,128,0\n"
                "On_TextColor=255,255,255\nOn_BackValide=1\n"
                "Off_IsVisible=1\nOff_Position=100,0,200,20\nOff_BackColor=0,128,0\n");
-    CLoadBmp panel(nullptr);
+    SkinnedPanel panel(nullptr);
     ASSERT_TRUE(panel.load(skin.dir(), "p.ini"));
-    auto* on = new CStaticEx(&panel);
-    auto* off = new CStaticEx(&panel);
+    auto* on = new SkinLabel(&panel);
+    auto* off = new SkinLabel(&panel);
     panel.skinTextField(on, "F", "On");
     panel.skinTextField(off, "F", "Off");
     EXPECT_EQ(on->geometry(), QRect(0, 0, 100, 20));
@@ -116,13 +116,13 @@ TEST_F(SkinElementsTest, PropertyCloseIsCutFromTheStripOrTheFullPictures) {
                "[MainButtons]\nClose_IsVisible=1\nClose_Position=236,3,256,23\n"
                "Close_UpPosition=0,0,20,20\n");
     {
-        CPropertyTitleBmp strip(nullptr, skin.dir());
+        SkinnedPropertyTitle strip(nullptr, skin.dir());
         ASSERT_TRUE(strip.skinned());
-        CxSkinButton close(nullptr);
+        SkinnedButton close(nullptr);
         strip.skinCloseButton(&close);
         EXPECT_EQ(close.geometry(), QRect(236, 3, 20, 20));
         for (int s = 0; s < 4; ++s) {
-            const QPixmap& picture = close.picture(static_cast<CxSkinButton::State>(s));
+            const QPixmap& picture = close.picture(static_cast<SkinnedButton::State>(s));
             EXPECT_EQ(picture.size(), QSize(20, 20));
             EXPECT_EQ(centreOf(picture), kStates[s]) << s;
         }
@@ -137,11 +137,11 @@ TEST_F(SkinElementsTest, PropertyCloseIsCutFromTheStripOrTheFullPictures) {
                "Close_Position=236,3,256,23\nClose_UpPosition=0,0,20,20\n"
                "Close_OverPosition=20,0,40,20\nClose_DownPosition=40,0,60,20\n"
                "Close_DisablePosition=60,0,80,20\n");
-    CPropertyTitleBmp strip(nullptr, skin.dir());
-    CxSkinButton close(nullptr);
+    SkinnedPropertyTitle strip(nullptr, skin.dir());
+    SkinnedButton close(nullptr);
     strip.skinCloseButton(&close);
     for (int s = 0; s < 4; ++s)
-        EXPECT_EQ(centreOf(close.picture(static_cast<CxSkinButton::State>(s))),
+        EXPECT_EQ(centreOf(close.picture(static_cast<SkinnedButton::State>(s))),
                   QColor(200, 10 * s, 5))
             << s;
 }
@@ -167,16 +167,16 @@ void writeTitleBar(SkinFixture& skin) {
 
 TEST_F(SkinElementsTest, TitleBarSkinsEveryButtonByItsIdentifier) {
     writeTitleBar(skin);
-    CTitlebarDlgBmp bar(nullptr, skin.dir());
+    SkinnedCommandBar bar(nullptr, skin.dir());
     ASSERT_TRUE(bar.skinned());
     for (const auto& b : SkinCatalogue::kTitleBarButtons) {
-        auto* button = new CxSkinButton(&bar);
+        auto* button = new SkinnedButton(&bar);
         button->setObjectName(QString::number(b.id));
     }
     bar.skinButtons();
     int x = 0;
     for (const auto& b : SkinCatalogue::kTitleBarButtons) {
-        auto* button = bar.findChild<CxSkinButton*>(QString::number(b.id));
+        auto* button = bar.findChild<SkinnedButton*>(QString::number(b.id));
         ASSERT_TRUE(button) << b.name;
         EXPECT_EQ(button->geometry(), QRect(x, 0, 20, 20)) << b.name;
         EXPECT_EQ(bar.buttonRect(b.id, {}), QRect(x, 0, 20, 20)) << b.name;
@@ -189,7 +189,7 @@ TEST_F(SkinElementsTest, TitleBarSkinsEveryButtonByItsIdentifier) {
 TEST_F(SkinElementsTest, TitleBarWithAMissingButtonPictureStaysUnskinned) {
     writeTitleBar(skin);
     QFile::remove(QString::fromStdString(skin.path("btn_Down.bmp")));
-    CTitlebarDlgBmp bar(nullptr, skin.dir());
+    SkinnedCommandBar bar(nullptr, skin.dir());
     EXPECT_FALSE(bar.skinned());
     ASSERT_EQ(messages.texts().size(), 1);
     EXPECT_EQ(messages.texts()[0], QStringLiteral("导入背景图片: %1 失败!")

@@ -1,0 +1,67 @@
+// The property panel: the parameter block of the connected logger or of the history, as a tree.
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace durarodi {
+
+class PropertyTitleStrip;
+struct PropertyLine;
+
+// Shows the tree of texts the core builds for a block (source 0: headings only, 1: the connected
+// logger's deviceParams, 2: the history's historyParams). While source 1 is on show it keeps the
+// working-state, record-count and remaining-time lines so refreshWorkState and
+// refreshRecordCount can rewrite them. UI
+// thread only.
+class PropertyPanel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kItemHeight = 20;
+
+    explicit PropertyPanel(QWidget* parent);
+
+    // Rebuilds the whole tree for the source. For source 1 it also sets the command bar's
+    // DeviceStartRecord / DeviceStopRecord pair from the logger's work state.
+    void showBlock(int source);
+    // The source shown last.
+    int source() const { return source_; }
+
+    QTreeWidget* tree() const { return tree_; }
+    PropertyTitleStrip* titleStrip() const { return title_; }
+
+    // The panel drawn tall enough for every line of the tree, for pictures of it.
+    QPixmap fullLengthPicture();
+
+public slots:
+    // The working-state line from deviceParams. A line not remembered (source 2 or 0 on show)
+    // stays as it is.
+    void refreshWorkState();
+    // The record-count and remaining-time lines from deviceParams, likewise.
+    void refreshRecordCount();
+
+signals:
+    // The title strip's close button (1248) was pressed.
+    void closeRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QTreeWidgetItem* addLine(const PropertyLine& line, QTreeWidgetItem* parent);
+    void placeTree();
+    int contentHeight() const;
+
+    PropertyTitleStrip* title_;
+    QTreeWidget* tree_;
+    int source_ = 0;
+    QTreeWidgetItem* workStateItem_ = nullptr;
+    QTreeWidgetItem* recordCountItem_ = nullptr;
+    QTreeWidgetItem* remainingTimeItem_ = nullptr;
+};
+
+}  // namespace durarodi

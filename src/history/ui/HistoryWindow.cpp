@@ -1,0 +1,631 @@
+// The history window: state, worker, download start and end, open, save, query and the views.
+#include "history/ui/HistoryWindow.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QTimer>
+#include <algorithm>
+#include <mutex>
+
+#include "app/ui/MainWindow.h"
+#include "app/ui/CommandBar.h"
+#include "app/ui/CommandDispatcher.h"
+#include "app/ui/MessageBox.h"
+#include "app/ui/PanelTheme.h"
+#include "config/PropertyLines.h"
+#include "config/ui/PropertyPanel.h"
+#include "history/PdfReport.h"
+#include "history/RecordFile.h"
+#include "history/TextExport.h"
+#include "history/ui/BusyWait.h"
+#include "history/ui/DownloadProgressDialog.h"
+#include "history/ui/PdfReportRenderer.h"
+#include "platform/LocalTime.h"
+#include "settings/DeviceAccess.h"
+#include "settings/ProgramSettings.h"
+#include "views/ChartLayout.h"
+#include "views/MinMaxIndex.h"
+#include "views/TimeQuery.h"
+#include "views/WindowStatistics.h"
+#include "views/ui/ChannelTableWidget.h"
+#include "views/ui/ChartPanel.h"
+#include "views/ui/ColourValue.h"
+#include "views/ui/DataListModel.h"
+#include "views/ui/HistoryChartWidget.h"
+#include "views/ui/HistoryIcons.h"
+#include "views/ui/PrintChoices.h"
+#include "views/ui/QtCanvas.h"
+#include "views/ui/RecordPrinter.h"
+#include "views/ui/SongFont.h"
+#include "views/ui/SummaryTableWidget.h"
+#include "views/ui/UserChoices.h"
+
+namespace durarodi {
+namespace {
+
+// A posted message: the call runs later on the receiver's thread.
+template <typename F>
+void post(QObject* receiver, F call) {
+    QMetaObject::invokeMethod(receiver, std::move(call), Qt::QueuedConnection);
+}
+
+// A sent message: the worker waits until the call has run on the receiver's thread.
+template <typename F>
+void send(QObject* receiver, F call) {
+    QMetaObject::invokeMethod(receiver, std::move(call), Qt::BlockingQueuedConnection);
+}
+
+QRect toQRect(const CanvasRect& r) {
+    return QRect(r.left, r.top, std::max(r.width, 0), std::max(r.height, 0));
+}
+
+// The command bar's not-downloading flag, when there is a command bar.
+void setNotDownloading(int value) {
+    if (MainWindow* main = MainWindow::instance())
+        if (CommandBar* bar = main->titleBar())
+            bar->setNotDownloading(value);
+}
+
+}  // namespace
+
+// What the download worker reports, turned into messages to the UI thread.
+class HistoryWindow::WorkerReports : public DownloadObserver {
+public:
+    explicit WorkerReports(HistoryWindow* window) : window_(window) {}
+
+    void progressTotal(int blockCount) override {
+        window_->blockCount_.store(blockCount);
+        post(window_, [w = window_, blockCount] {
+            if (DownloadProgressDialog* p = w->progressDialog())
+                p->setBlockTotal(blockCount);
+        });
+    }
+    void blockDone(int done) override {
+        send(window_, [w = window_, done] {
+            if (DownloadProgressDialog* p = w->progressDialog())
+                p->blockDone(done);
+        });
+    }
+    void downloadFailed() override {
+        post(window_, [w = window_] { w->downloadFailed(); });
+    }
+
+private:
+    HistoryWindow* window_;
+};
+
+HistoryWindow::HistoryWindow(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("HistoryWindow"));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+
+    UnitTable& units = settings().units;
+    summary_ = new SummaryTableWidget(this);
+
+    tabs_ = new QTabBar(this);
+    tabs_->setObjectName(QString::number(kTabControl));
+    tabs_->addTab(historyTabIcon(0), QStringLiteral("曲线图"));
+    tabs_->addTab(historyTabIcon(1), QStringLiteral("数据列表"));
+    tabs_->setExpanding(false);
+    tabs_->setDrawBase(false);
+    connect(tabs_, &QTabBar::currentChanged, this, &HistoryWindow::showPage);
+
+    listModel_ = new DataListModel(store_, units, this);
+    list_ = new QTableView(this);
+    list_->setObjectName(QString::number(kDataList));
+    list_->setModel(listModel_);
+    list_->verticalHeader()->hide();
+    list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list_->verticalHeader()->setDefaultSectionSize(20);
+    list_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    list_->horizontalHeader()->setHighlightSections(false);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setWordWrap(false);
+    list_->setShowGrid(true);
+    list_->hide();
+
+    channels_ = new ChannelTableWidget(this);
+    connect(channels_, &ChannelTableWidget::visibilityToggled, this,
+            &HistoryWindow::onVisibilityToggled);
+    connect(channels_, &ChannelTableWidget::rowDoubleClicked, this,
+            &HistoryWindow::onChannelDoubleClicked);
+
+    panel_ = new ChartPanel(store_, units, dataReady_, this);
+    HistoryChartWidget* c = panel_->chart();
+    connect(c, &HistoryChartWidget::cursorCells, this, &HistoryWindow::onCursorCells);
+    connect(c, &HistoryChartWidget::cursorCellsCleared, channels_,
+            &ChannelTableWidget::clearCursorCells);
+    connect(c, &HistoryChartWidget::viewWindowChanged, this, [this] {
+        recomputeWindowStatistics();
+        redrawChart();
+    });
+    connect(panel_, &ChartPanel::queryClicked, this, &HistoryWindow::runTimeQuery);
+    connect(panel_, &ChartPanel::saveClicked, this, &HistoryWindow::onSaveClicked);
+    connect(panel_, &ChartPanel::printClicked, this, &HistoryWindow::printRecords);
+
+    buildDataListColumns();
+    showPage(0);
+}
+
+HistoryWindow::~HistoryWindow() {
+    stopWorker();
+    store_.clearStore(true);
+}
+
+HistoryChartWidget* HistoryWindow::chart() const {
+    return panel_->chart();
+}
+
+DownloadProgressDialog* HistoryWindow::progressDialog() const {
+    if (progress_)
+        return progress_;
+    MainWindow* main = MainWindow::instance();
+    return main ? main->progressDialog() : nullptr;
+}
+
+int HistoryWindow::currentPage() const {
+    return tabs_->currentIndex();
+}
+
+// ---- worker -------------------------------------------------------------------------------
+
+void HistoryWindow::startWorker() {
+    if (workerThread_.joinable())
+        stopWorker();
+    chart()->clearPicture();
+    flags_.downloadRunning.store(1);
+    workerFinished_.store(false);
+    const ProgramSettings& s = settings();
+    workerThread_ =
+        std::thread(&HistoryWindow::workerMain, this, s.historyParams, s.downloadFirstWaitMs);
+}
+
+void HistoryWindow::stopWorker() {
+    flags_.downloadRunning.store(0);
+    if (!workerThread_.joinable())
+        return;
+    // A download's transaction in flight is aborted as well, so closing the window or opening a
+    // file never sits out a long first wait; again every 50 ms while the worker downloads, since
+    // a transaction that starts meanwhile raises the transfer flag again.
+    QTimer aborter;
+    const auto abortDownload = [this] {
+        if (downloading_.load())
+            deviceTransactor().abort();
+    };
+    connect(&aborter, &QTimer::timeout, this, abortDownload);
+    abortDownload();
+    aborter.start(50);
+    waitProcessingEvents(workerFinished_);
+    // A wait nested in this one (an event handled meanwhile) may have joined it already.
+    if (workerThread_.joinable())
+        workerThread_.join();
+}
+
+// The worker thread. A download (listPending 0) shows the progress dialog, downloads, and has
+// the UI thread run the end-of-download steps; then, when listPending is 1 (a download that
+// succeeded, a file open, a query), the data list is filled.
+void HistoryWindow::workerMain(DeviceParameterBlock params, int firstWaitMs) {
+    if (listPending_.load() == 0) {
+        dataReady_.store(0);
+        send(this, [this] {
+            DownloadProgressDialog* p = progressDialog();
+            if (!p)
+                return;
+            p->stopTimer();
+            p->setHistoryWindow(this);
+            if (p->isHidden()) {
+                MainWindow* main = MainWindow::instance();
+                p->showCentred(main ? static_cast<QWidget*>(main) : window());
+            }
+            p->setBlockTotal(0);
+        });
+        WorkerReports reports(this);
+        HistoryDownload download(deviceTransactor(), store_, flags_, reports);
+        downloading_.store(true);
+        const DownloadResult result = download.downloadHistory(params, firstWaitMs);
+        downloading_.store(false);
+        blockCount_.store(download.blockCount());
+        if (result == DownloadResult::Succeeded)
+            listPending_.store(1);
+        post(this, [] { setNotDownloading(1); });
+        send(this, [this] { finishDownload(); });
+    }
+    if (listPending_.load() == 1)
+        send(this, [this] { fillDataList(); });
+    workerFinished_.store(true);
+    wakeUiThread();
+}
+
+// The end of a download, in this order: statistics columns and time labels, summary (which
+// resets the view window), dataReady, the command bar, the chart.
+void HistoryWindow::finishDownload() {
+    DownloadProgressDialog* p = progressDialog();
+    if (p)
+        p->hide();
+    refreshStatisticsColumns();
+    fillSummaryTable(DataSource::Download);
+    dataReady_.store(1);
+    setNotDownloading(1);
+    if (p)
+        p->hide();
+    // The rows are new (or gone, after a failure): the chart's block index starts afresh.
+    chart()->recordSetChanged();
+    redrawChart();
+}
+
+// The list shows the view window as it is now; a worker asked to stop leaves it empty.
+void HistoryWindow::fillDataList() {
+    if (DownloadProgressDialog* p = progressDialog())
+        p->hide();
+    listModel_->clearRows();
+    if (flags_.downloadRunning.load() == 0)
+        return;
+    int first = 0, last = -1;
+    {
+        std::lock_guard guard(store_.storeLock);
+        if (store_.sampleCount > 0) {
+            first = store_.viewFirst;
+            last = store_.viewLast;
+        }
+    }
+    listModel_->showWindow(first, last);
+}
+
+void HistoryWindow::downloadFailed() {
+    if (flags_.userCancelled.load() == 0 && MainWindow::downloadMessagesAllowed.load() != 0)
+        showMessage(this, QString::fromUtf8(kDownloadFailedText));
+}
+
+void HistoryWindow::cancelDownload() {
+    requestCancel(flags_, deviceTransactor());
+}
+
+// ---- download start, file open and save -----------------------------------------------------
+
+void HistoryWindow::startDownload() {
+    listPending_.store(0);
+    dataReady_.store(0);
+    stopWorker();
+    store_.clearStore(true);
+    chart()->recordSetChanged();
+    store_.loadChannels(settings().historyParams);
+    buildDataListColumns();
+    fillChannelTable();
+    startWorker();
+}
+
+bool HistoryWindow::openRecordFile() {
+    if (BusyWait::active())
+        return false;
+    const QString chosen = userChoices().openRecordFile(this);
+    if (chosen.isEmpty())
+        return false;
+    const std::string path = QFile::encodeName(chosen).toStdString();
+    if (!hasRecordFileExtension(path)) {
+        showMessage(this, QString::fromUtf8(kWrongExtensionText),
+                    QString::fromUtf8(kWrongExtensionCaption));
+        return false;
+    }
+    // The file is read into a record set of its own, so the one on show stays until the file
+    // has been read whole; a file that cannot be read changes nothing. The chart's block index
+    // is built on the same thread, so the UI thread only swaps the record sets and draws.
+    HistoryStore fresh;
+    DeviceParameterBlock params{};
+    MinMaxIndex index;
+    OpenStatus status = OpenStatus::OpenFailed;
+    BusyWait::run([&] {
+        status = durarodi::openRecordFile(path, fresh, params);
+        if (status == OpenStatus::Opened) {
+            std::lock_guard guard(fresh.storeLock);
+            index.update(fresh);
+        }
+    });
+    if (status != OpenStatus::Opened) {
+        showMessage(this, QString::fromUtf8(openStatusText(status)));
+        return false;
+    }
+    dataReady_.store(0);
+    stopWorker();
+    store_.exchangeRecordSet(fresh);
+    settings().historyParams = params;
+    chart()->adoptIndex(std::move(index));
+    buildDataListColumns();
+    fillSummaryTable(DataSource::File);
+    dataReady_.store(1);
+    redrawChart();
+    fillChannelTable();
+    listPending_.store(1);
+    startWorker();
+    if (MainWindow* main = MainWindow::instance())
+        if (PropertyPanel* panel = main->propertyPanel())
+            panel->showBlock(PanelSource::History);
+    // `fresh` now holds the previous record set: hundreds of MB at ten million rows, whose
+    // release would hold the UI thread for tens of milliseconds.
+    BusyWait::run([&] { fresh.clearStore(true); });
+    return true;
+}
+
+bool HistoryWindow::readyToSave() {
+    if (dataReady_.load() != 1)
+        return false;
+    bool something = false;
+    {
+        std::lock_guard guard(store_.storeLock);
+        something = hasDataToSave(store_);
+    }
+    if (!something)
+        showMessage(this, QString::fromUtf8(kNothingToSaveText));
+    return something;
+}
+
+void HistoryWindow::saveRecordSet() {
+    if (BusyWait::active() || !readyToSave())
+        return;
+    const SaveChoice choice = userChoices().saveText(this);
+    if (choice.path.isEmpty())
+        return;
+    const std::string path = QFile::encodeName(choice.path).toStdString();
+    // The export reads the store without its lock: the busy wait keeps every writer away (the
+    // user's input is swallowed, and a data-list worker only reads).
+    const DeviceParameterBlock params = settings().historyParams;
+    const std::vector<ChannelRowTexts> texts = channels_->rowTexts();
+    SaveOutcome outcome{SaveStatus::WriteFailed, {}};
+    BusyWait::run([&] {
+        outcome = saveHistory(path, choice.filterIndex,
+                              ExportSource{store_, params, texts, currentTime()});
+    });
+    if (outcome.status == SaveStatus::Saved)
+        return;
+    // The system's reason ("No space left on device", ...) goes on a line of its own.
+    QString text = QString::fromUtf8(saveStatusText(outcome.status));
+    if (!outcome.reason.empty())
+        text += QLatin1Char('\n') + QString::fromLocal8Bit(outcome.reason.c_str());
+    showMessage(this, text);
+}
+
+void HistoryWindow::savePdfReport() {
+    if (BusyWait::active() || !readyToSave())
+        return;
+    const QString chosen = printChoices().savePdf(this);
+    if (chosen.isEmpty())
+        return;
+    const std::string path = QFile::encodeName(chosen).toStdString();
+    // As with the text save, the busy wait keeps every writer of the store away meanwhile.
+    const DeviceParameterBlock params = settings().historyParams;
+    const std::vector<ChannelRowTexts> texts = channels_->rowTexts();
+    ReportOutcome outcome;
+    registerSongFont();  // here, on the UI thread, before the report's thread paints
+    BusyWait::run([&] {
+        PdfReportRenderer renderer;
+        outcome = durarodi::savePdfReport(path, ReportSource{store_, params, texts, currentTime()},
+                                          renderer);
+    });
+    if (outcome.status != ReportStatus::Saved)
+        showMessage(this, QString::fromStdString(reportOutcomeText(outcome)));
+}
+
+void HistoryWindow::printRecords() {
+    RecordPrinter(this, store_)
+        .printRecords(dataReady_.load() == 1, settings().historyParams, channels_->rowTexts());
+}
+
+void HistoryWindow::onSaveClicked() {
+    if (!readyToSave())
+        return;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("saveMenu"));
+    menu.addAction(QString::fromUtf8(kSaveTextTitle))->setData(kSaveTextCommand);
+    menu.addAction(QString::fromUtf8(kSavePictureTitle))->setData(kSavePictureCommand);
+    QPushButton* button = panel_->button(4);
+    const int chosen =
+        userChoices().popupMenu(menu, button->mapToGlobal(button->rect().bottomLeft()));
+    if (chosen != 0)
+        dispatchSaveCommand(chosen);
+}
+
+// The save menu's choice goes through the main window's command handling when there is one.
+void HistoryWindow::dispatchSaveCommand(int command) {
+    if (MainWindow* main = MainWindow::instance()) {
+        main->dispatcher().dispatch(command);
+        return;
+    }
+    if (command == kSaveTextCommand)
+        saveRecordSet();
+    else if (command == kSavePictureCommand)
+        savePdfReport();
+}
+
+// ---- query ------------------------------------------------------------------------------
+
+void HistoryWindow::runTimeQuery() {
+    if (dataReady_.load() != 1)
+        return;
+    int64_t start = 0, end = 0;
+    {
+        std::lock_guard guard(store_.storeLock);
+        const int rows = std::min(store_.sampleCount, static_cast<int>(store_.sampleTimes.size()));
+        if (rows <= 0)
+            return;
+        start = store_.sampleTimes[static_cast<size_t>(std::clamp(store_.viewFirst, 0, rows - 1))];
+        end = store_.sampleTimes[static_cast<size_t>(std::clamp(store_.viewLast, 0, rows - 1))];
+    }
+    const std::optional<TimeRange> range = userChoices().queryRange(this, start, end);
+    if (range)
+        applyTimeQuery(range->start, range->end);
+}
+
+void HistoryWindow::applyTimeQuery(int64_t start, int64_t end) {
+    if (dataReady_.load() != 1)
+        return;
+    std::vector<StatisticsTexts> texts;
+    TimeLabelTexts labels;
+    {
+        std::lock_guard guard(store_.storeLock);
+        if (!durarodi::applyTimeQuery(store_, start, end, &texts, &chart()->chart().index()))
+            return;
+        labels = refreshTimeLabels(store_);
+    }
+    channels_->setStatistics(texts);
+    panel_->setTimeLabels(labels);
+    listPending_.store(1);
+    stopWorker();
+    startWorker();
+    redrawChart();
+}
+
+// ---- tables and chart -------------------------------------------------------------------
+
+void HistoryWindow::buildDataListColumns() {
+    listModel_->buildColumns();
+    for (int c = 0; c < listModel_->columnCount(); ++c)
+        list_->setColumnWidth(c, DataListModel::columnWidth(c));
+}
+
+void HistoryWindow::fillChannelTable() {
+    std::vector<ChannelTableWidget::Row> rows;
+    TimeLabelTexts labels;
+    {
+        std::lock_guard guard(store_.storeLock);
+        const std::vector<ChannelRowTexts> texts =
+            channelTableTexts(store_, settings().units, StatisticsFill::ZeroWhenNoValid);
+        for (size_t i = 0; i < texts.size(); ++i)
+            rows.push_back({texts[i], store_.channels[i].visible != 0, store_.channels[i].colour});
+        labels = refreshTimeLabels(store_);
+    }
+    channels_->fill(rows);
+    panel_->setTimeLabels(labels);
+}
+
+void HistoryWindow::refreshStatisticsColumns() {
+    std::vector<StatisticsTexts> stats;
+    TimeLabelTexts labels;
+    {
+        std::lock_guard guard(store_.storeLock);
+        for (const ChannelRowTexts& t :
+             channelTableTexts(store_, settings().units, StatisticsFill::ZeroWhenNoValid))
+            stats.push_back({t[kColumnMaximum], t[kColumnMinimum], t[kColumnAverage]});
+        labels = refreshTimeLabels(store_);
+    }
+    channels_->setStatistics(stats);
+    panel_->setTimeLabels(labels);
+}
+
+void HistoryWindow::fillSummaryTable(DataSource source) {
+    SummaryRowTexts texts;
+    {
+        std::lock_guard guard(store_.storeLock);
+        texts = summaryRowTexts(store_, settings().historyParams, source);
+        store_.viewFirst = 0;
+        store_.viewLast = store_.sampleCount > 0 ? store_.sampleCount - 1 : 0;
+    }
+    summary_->fill(texts);
+}
+
+void HistoryWindow::recomputeWindowStatistics() {
+    std::vector<StatisticsTexts> texts;
+    TimeLabelTexts labels;
+    {
+        std::lock_guard guard(store_.storeLock);
+        texts = durarodi::recomputeWindowStatistics(store_, &chart()->chart().index());
+        labels = refreshTimeLabels(store_);
+    }
+    channels_->setStatistics(texts);
+    panel_->setTimeLabels(labels);
+}
+
+void HistoryWindow::redrawChart() {
+    chart()->redrawChart();
+}
+
+void HistoryWindow::onCursorCells(int, const QStringList& values, const QString& time) {
+    for (int i = 0; i < static_cast<int>(values.size()); ++i)
+        channels_->setCursorCells(i, values[i], time);
+}
+
+void HistoryWindow::onVisibilityToggled(int row, bool visible) {
+    {
+        std::lock_guard guard(store_.storeLock);
+        if (row < 0 || static_cast<size_t>(row) >= store_.channels.size())
+            return;
+        store_.channels[static_cast<size_t>(row)].visible = visible ? 1 : 0;
+    }
+    if (dataReady_.load() == 1)
+        redrawChart();
+}
+
+void HistoryWindow::onChannelDoubleClicked(int row) {
+    Colour current = 0;
+    {
+        std::lock_guard guard(store_.storeLock);
+        if (row < 0 || static_cast<size_t>(row) >= store_.channels.size())
+            return;
+        current = store_.channels[static_cast<size_t>(row)].colour;
+    }
+    const std::optional<QColor> chosen = userChoices().colour(this, toQColor(current));
+    if (!chosen)
+        return;
+    const Colour colour = colourValue(*chosen);
+    {
+        std::lock_guard guard(store_.storeLock);
+        if (static_cast<size_t>(row) >= store_.channels.size())
+            return;
+        store_.channels[static_cast<size_t>(row)].colour = colour;
+    }
+    channels_->setRowColour(row, colour);
+    if (dataReady_.load() == 1)
+        redrawChart();
+}
+
+// ---- pages, layout, painting ------------------------------------------------------------
+
+void HistoryWindow::showPage(int page) {
+    if (tabs_->currentIndex() != page) {
+        tabs_->setCurrentIndex(page);  // comes back here through currentChanged
+        return;
+    }
+    panel_->setShown(page == 0);
+    list_->setVisible(page == 1);
+}
+
+void HistoryWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const HistoryTextLayout l = historyTextLayout(width(), height());
+    summary_->setGeometry(toQRect(l.summaryTable));
+    tabs_->setGeometry(toQRect(l.tabControl));
+    list_->setGeometry(toQRect(l.dataList));
+    channels_->setGeometry(toQRect(l.channelTable));
+    panel_->placeControls(width(), height());
+}
+
+// The title strip: three pictures across the top, the middle one 714 pixels wide.
+void HistoryWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    const HistoryTextLayout l = historyTextLayout(width(), height());
+    QLinearGradient outer(0, 0, 0, 30);
+    outer.setColorAt(0, PanelTheme::barTop());
+    outer.setColorAt(1, PanelTheme::barBottom());
+    painter.fillRect(toQRect(l.titleLeft), outer);
+    painter.fillRect(toQRect(l.titleRight), outer);
+    QLinearGradient middle(0, 0, 0, 30);
+    middle.setColorAt(0, PanelTheme::barBottom());
+    middle.setColorAt(1, PanelTheme::barTop());
+    const QRect centre = toQRect(l.titleMiddle);
+    painter.fillRect(centre, middle);
+    painter.setPen(PanelTheme::barEdge());
+    painter.drawLine(0, 29, width() - 1, 29);
+    painter.drawLine(centre.left(), 2, centre.left(), 27);
+    painter.drawLine(centre.right(), 2, centre.right(), 27);
+}
+
+}  // namespace durarodi

@@ -1,0 +1,151 @@
+// The history window: the one record set, its download worker, and its chart, tables and data
+// list; opening and saving record files.
+#pragma once
+
+#include <QWidget>
+#include <atomic>
+#include <thread>
+
+#include "config/DeviceParameterBlock.h"
+#include "history/ChannelTexts.h"
+#include "history/HistoryDownload.h"
+#include "history/HistoryStore.h"
+
+class QTabBar;
+class QTableView;
+
+namespace durarodi {
+
+class ChannelTableWidget;
+class ChartPanel;
+class DownloadProgressDialog;
+class DataListModel;
+class HistoryChartWidget;
+class SummaryTableWidget;
+
+// Threads: everything here runs on the UI thread except workerMain, which runs on the worker
+// thread (at most one at a time, started and joined only by the UI thread). The worker touches
+// widgets only through queued calls: posted ones for the block total and a failure, blocking
+// ones for each block's progress (so the progress dialog is current before the next block) and
+// for the end-of-download steps. stopWorker and the long file work wait while the UI thread keeps
+// processing events, so those calls are still delivered.
+//
+// Reading and writing record files and exports runs on a thread of its own while the window waits
+// the same way (BusyWait: busy cursor, the user's input swallowed, so nothing can change the
+// store meanwhile).
+class HistoryWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kSummaryTable = 1042;
+    static constexpr int kTabControl = 1043;
+    static constexpr int kDataList = 1045;
+    static constexpr int kChannelTable = 1046;
+
+    explicit HistoryWindow(QWidget* parent = nullptr);
+    ~HistoryWindow() override;  // stops the worker and frees the record set
+
+    // Asks the worker to stop (downloadRunning = 0), aborts its transaction in flight, and waits
+    // for it while still processing events. A download stopped this way reports "数据下载失败"
+    // (unless the program is closing).
+    void stopWorker();
+    // The download start (historyParams has been filled by the caller): listPending and
+    // dataReady 0, stopWorker, clearStore, loadChannels, the data list's columns and the channel
+    // table for the new channels, startWorker.
+    void startDownload();
+    // Lets the user pick a record file and shows it; false when no file was opened (cancelled,
+    // wrong extension, unreadable or damaged file: the record set on show stays).
+    bool openRecordFile();
+    // Command 1013: the "保存文本" dialog, then a text, CSV or record file. Nothing while
+    // dataReady is 0.
+    void saveRecordSet();
+    // Command 1014: the "保存图片" dialog, then the PDF report of the view window. Nothing while
+    // dataReady is 0.
+    void savePdfReport();
+    // "打印": the print options, the system print dialog, then the pages.
+    void printRecords();
+    // "查询": TimeQueryDialog, then the query.
+    void runTimeQuery();
+    // The query for a range the dialog accepted: view window, statistics, limits, data list
+    // worker, redraw.
+    void applyTimeQuery(int64_t start, int64_t end);
+
+    // The progress dialog the worker reports to; the main window's when none is set.
+    void setProgressDialog(DownloadProgressDialog* dialog) { progress_ = dialog; }
+    DownloadProgressDialog* progressDialog() const;
+
+    // Window state.
+    HistoryStore& store() { return store_; }
+    int downloadRunning() const { return flags_.downloadRunning.load(); }
+    int userCancelled() const { return flags_.userCancelled.load(); }
+    int listPending() const { return listPending_.load(); }
+    int dataReady() const { return dataReady_.load(); }
+    int blockCount() const { return blockCount_.load(); }
+    // A worker thread exists and has not finished its work yet.
+    bool workerBusy() const { return workerThread_.joinable() && !workerFinished_.load(); }
+
+    // Controls.
+    ChartPanel* chartPanel() const { return panel_; }
+    HistoryChartWidget* chart() const;
+    SummaryTableWidget* summaryTable() const { return summary_; }
+    ChannelTableWidget* channelTable() const { return channels_; }
+    QTabBar* tabBar() const { return tabs_; }
+    QTableView* dataListView() const { return list_; }
+    DataListModel* dataList() const { return listModel_; }
+    int currentPage() const;
+
+public slots:
+    // The download failed: "数据下载失败" unless the user cancelled or the program is closing.
+    void downloadFailed();
+    // The user cancelled: userCancelled = 1, downloadRunning = 0 and the transaction in flight
+    // is aborted.
+    void cancelDownload();
+    // Tab page 0 ("曲线图") or 1 ("数据列表").
+    void showPage(int page);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    class WorkerReports;
+
+    void startWorker();
+    void workerMain(DeviceParameterBlock params, int firstWaitMs);
+    void finishDownload();
+    void fillDataList();
+
+    void buildDataListColumns();
+    void fillChannelTable();
+    void refreshStatisticsColumns();
+    void fillSummaryTable(DataSource source);
+    void recomputeWindowStatistics();
+    void redrawChart();
+
+    void onCursorCells(int row, const QStringList& values, const QString& time);
+    void onVisibilityToggled(int row, bool visible);
+    void onChannelDoubleClicked(int row);
+    void onSaveClicked();
+    // Nothing while the record set is not ready; "无有效数据保存" and false without channels or
+    // rows; true when there is something to save.
+    bool readyToSave();
+    void dispatchSaveCommand(int command);
+
+    HistoryStore store_;
+    DownloadFlags flags_;  // downloadRunning, userCancelled
+    std::atomic<int> listPending_{0};
+    std::atomic<int> dataReady_{0};
+    std::atomic<int> blockCount_{0};
+    std::thread workerThread_;
+    std::atomic<bool> workerFinished_{true};
+    std::atomic<bool> downloading_{false};  // the worker is inside downloadHistory
+
+    DownloadProgressDialog* progress_ = nullptr;
+    SummaryTableWidget* summary_ = nullptr;
+    QTabBar* tabs_ = nullptr;
+    QTableView* list_ = nullptr;
+    DataListModel* listModel_ = nullptr;
+    ChannelTableWidget* channels_ = nullptr;
+    ChartPanel* panel_ = nullptr;
+};
+
+}  // namespace durarodi
