@@ -20,6 +20,15 @@ int programMain(int argc, char** argv) {
     const std::string& name = arguments.front();
     const CliCommand* command =
         findCliCommand(name == "--help" || name == "-h" ? std::string("help") : name);
+#ifdef DURARODI_CLI_WITHOUT_QT
+    if (command == nullptr && (name == "report" || name == "print")) {
+        std::fprintf(stderr,
+                     "durarodi-cli: \"%s\" is not part of this build: it needs the Qt library, "
+                     "which this build leaves out\n",
+                     name.c_str());
+        return kExitUsage;
+    }
+#endif
     if (command == nullptr) {
         std::fprintf(stderr, "durarodi-cli: unknown command \"%s\"\n", name.c_str());
         printOverview(stderr);

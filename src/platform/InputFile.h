@@ -32,6 +32,8 @@ public:
     int error() const { return error_; }
 
 private:
+    bool readAtMoving(uint64_t offset, void* destination, size_t count);  // Windows only
+
     std::intptr_t handle_ = -1;  // a descriptor, or a HANDLE on Windows
     int error_ = 0;
 };

@@ -1,4 +1,4 @@
-// Local calendar time through the POSIX C library (mktime, localtime_r, asctime_r).
+// Local calendar time through the POSIX C library (mktime, localtime_r).
 #include "platform/LocalTime.h"
 
 #include <string>
@@ -25,22 +25,6 @@ bool splitLocalTime(int64_t seconds, std::tm& out) {
         return false;
     }
     return true;
-}
-
-std::string asctimeText(int64_t seconds) {
-    std::tm fields{};
-    if (!splitLocalTime(seconds, fields)) {
-        return {};
-    }
-    char text[64];  // asctime_r needs 26 bytes for four-digit years
-    if (asctime_r(&fields, text) == nullptr) {
-        return {};
-    }
-    std::string result(text);
-    if (!result.empty() && result.back() == '\n') {
-        result.pop_back();
-    }
-    return result;
 }
 
 }  // namespace durarodi

@@ -71,6 +71,16 @@ int64_t InputFile::read(void* destination, size_t size) {
 }
 
 bool InputFile::readAt(uint64_t offset, void* destination, size_t count) {
+    // A positioned read moves a synchronous handle's file pointer: it is put back afterwards,
+    // so read() goes on where it was, as on POSIX systems.
+    LARGE_INTEGER position{};
+    SetFilePointerEx(handleOf(handle_), LARGE_INTEGER{}, &position, FILE_CURRENT);
+    const bool ok = readAtMoving(offset, destination, count);
+    SetFilePointerEx(handleOf(handle_), position, nullptr, FILE_BEGIN);
+    return ok;
+}
+
+bool InputFile::readAtMoving(uint64_t offset, void* destination, size_t count) {
     auto* out = static_cast<char*>(destination);
     while (count > 0) {
         const auto piece = static_cast<DWORD>(std::min<size_t>(count, size_t{1} << 30));

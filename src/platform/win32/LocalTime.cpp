@@ -27,20 +27,4 @@ bool splitLocalTime(int64_t seconds, std::tm& out) {
     return true;
 }
 
-std::string asctimeText(int64_t seconds) {
-    std::tm fields{};
-    if (!splitLocalTime(seconds, fields)) {
-        return {};
-    }
-    char text[64];
-    if (asctime_s(text, sizeof text, &fields) != 0) {
-        return {};
-    }
-    std::string result(text);
-    if (!result.empty() && result.back() == '\n') {
-        result.pop_back();
-    }
-    return result;
-}
-
 }  // namespace durarodi

@@ -38,7 +38,11 @@ std::string gbkToUtf8(const char* bytes, size_t maxBytes) {
         // A two-byte character: lead 0x81..0xFE, trail 0x40..0x7E or 0x80..0xFE.
         wchar_t unit[2];
         int units = 0;
-        if (lead >= 0x81 && lead <= 0xFE && i + 1 < length) {
+        size_t width = 2;
+        if (lead == 0x80) {
+            width = 1;  // the single-byte euro sign of code page 936
+            units = MultiByteToWideChar(kGbk, MB_ERR_INVALID_CHARS, bytes + i, 1, unit, 2);
+        } else if (lead >= 0x81 && lead <= 0xFE && i + 1 < length) {
             const auto trail = static_cast<unsigned char>(bytes[i + 1]);
             if (trail >= 0x40 && trail <= 0xFE && trail != 0x7F) {
                 units = MultiByteToWideChar(kGbk, MB_ERR_INVALID_CHARS, bytes + i, 2, unit, 2);
@@ -50,7 +54,7 @@ std::string gbkToUtf8(const char* bytes, size_t maxBytes) {
                                       : 0;
         if (written > 0) {
             result.append(utf8, static_cast<size_t>(written));
-            i += 2;
+            i += width;
         } else {
             result.push_back('?');  // not GBK, or a lead byte cut off by the limit
             ++i;
