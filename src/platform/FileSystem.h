@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace durarodi {
@@ -31,6 +32,10 @@ std::string resolvedPath(const std::string& path);
 // 0, or the errno value of the step that failed (ENOTDIR when a part is not a directory).
 int makeDirectories(const std::string& directory);
 
+// Opens a stream that writes a new or emptied file, bytes as they are (no line-end translation,
+// not inherited by child processes); nullptr with `error` set to an errno value on failure.
+std::FILE* openOutputStream(const std::string& path, int& error);
+
 // Removes a file; 0 or an errno value.
 int removeFile(const std::string& path);
 
@@ -44,7 +49,8 @@ std::string directoryOf(const std::string& path);
 std::string executableDirectory();
 
 // The per-user configuration base directory, without the program's own folder: POSIX
-// $XDG_CONFIG_HOME or $HOME/.config; Windows %APPDATA%. "" when the system names none.
+// $XDG_CONFIG_HOME, $HOME/.config or the password entry's home/.config; Windows %APPDATA%
+// ("" when it is unset).
 std::string userConfigurationBase();
 
 // The separator the system puts between a directory and a name: '/' or '\'.

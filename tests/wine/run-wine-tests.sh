@@ -98,7 +98,7 @@ info_windows() { cli_exe info --port 7 >"$work/info-windows.txt"; }
 info_linux() { cli_linux info --device "$pty" >"$work/info-linux.txt"; }
 step "info --port 7" info_windows
 step "Linux info" info_linux
-step "download --port 7" cli_exe download --port 7 -o "历史记录.qd" 2>/dev/null
+step "download --port 7" cli_exe download --port 7 -o "历史记录.qd" --trace "跟踪.txt" 2>/dev/null
 step "Linux download" cli_linux download --device "$pty" -o history.qd 2>/dev/null
 for format in csv txt; do
   step "export .$format" cli_exe export "历史记录.qd" -o "历史记录.$format"
@@ -118,6 +118,11 @@ else
   fail "info differs"
 fi
 [ "$(find "$win" -name '.~dr*' | wc -l)" -eq 0 ] || fail "a temporary was left behind"
+if grep -q '^[0-9.]* outcome' "$win/跟踪.txt" 2>/dev/null; then
+  echo "wine: the protocol trace went into a Chinese-named file"
+else
+  fail "no protocol trace"
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "wine: $failures failures" >&2

@@ -57,6 +57,12 @@ int makeDirectories(const std::string& directory) {
     return ::mkdir(directory.c_str(), 0700) == 0 || errno == EEXIST ? 0 : errno;
 }
 
+std::FILE* openOutputStream(const std::string& path, int& error) {
+    std::FILE* stream = std::fopen(path.c_str(), "we");
+    error = stream == nullptr ? errno : 0;
+    return stream;
+}
+
 int removeFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0 ? 0 : errno;
 }

@@ -111,6 +111,12 @@ int makeDirectories(const std::string& directory) {
     return lastErrno();
 }
 
+std::FILE* openOutputStream(const std::string& path, int& error) {
+    std::FILE* stream = _wfopen(widen(path).c_str(), L"wbN");
+    error = stream == nullptr ? errno : 0;
+    return stream;
+}
+
 int removeFile(const std::string& path) {
     return DeleteFileW(widen(path).c_str()) ? 0 : lastErrno();
 }
