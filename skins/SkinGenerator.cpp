@@ -10,8 +10,8 @@
 #include <QTextStream>
 #include <cstdio>
 
-#include "app/ui/PanelTheme.h"
-#include "app/ui/ProgramIcon.h"
+#include "widgets/PanelTheme.h"
+#include "widgets/ProgramIcon.h"
 
 namespace {
 

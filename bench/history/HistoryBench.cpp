@@ -21,14 +21,14 @@
 
 #include "DownloadBench.h"
 #include "ReferenceExport.h"
-#include "settings/UnitTable.h"
-#include "config/DeviceParameterBlock.h"
+#include "device/DeviceParameterBlock.h"
 #include "history/AtomicFileWriter.h"
 #include "history/ChannelTexts.h"
 #include "history/HistoryStore.h"
 #include "history/RecordFile.h"
 #include "history/TextExport.h"
 #include "platform/LocalTime.h"
+#include "settings/UnitTable.h"
 
 namespace {
 
@@ -213,8 +213,8 @@ bool benchExport(const fs::path& file, const fs::path& dir, ExportFormat format)
     const double size = megabytes(fs::file_size(fastPath));
     std::printf("%s export %-19s%8.3f s  %8.1f MB  %8.1f MB/s\n", name, "(fast)", fast, size,
                 size / fast);
-    std::printf("%s export %-19s%8.3f s  %8.1f MB  %8.1f MB/s\n", name, "(fprintf per value)",
-                slow, size, size / slow);
+    std::printf("%s export %-19s%8.3f s  %8.1f MB  %8.1f MB/s\n", name, "(fprintf per value)", slow,
+                size, size / slow);
     std::printf("%s export %-19s%8.3f s  %8.1f MB  %8.1f MB/s\n", name, "(saved, fsync)", atomic,
                 size, size / atomic);
     std::printf("%s export speed-up %.2fx, byte-identical: %s, peak %.1f MB\n", name, slow / fast,

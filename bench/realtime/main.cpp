@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "config/DeviceCommands.h"
-#include "device/SerialPort.h"
 #include "device/Clock.h"
+#include "device/SerialPort.h"
 #include "device/Transaction.h"
-#include "device/sim/DemoLoggerState.h"
-#include "device/sim/LoggerEmulator.h"
+#include "emulator/DemoLoggerState.h"
+#include "emulator/LoggerEmulator.h"
 #include "platform/LocalTime.h"
 #include "platform/PortMap.h"
 #include "realtime/RealTimeChart.h"

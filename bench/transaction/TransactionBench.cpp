@@ -19,15 +19,15 @@
 #include <vector>
 
 #include "config/DeviceCommands.h"
-#include "device/SerialPort.h"
 #include "device/Clock.h"
 #include "device/Commands.h"
 #include "device/Frame.h"
+#include "device/SerialPort.h"
 #include "device/Transaction.h"
-#include "device/sim/DemoLoggerState.h"
-#include "device/sim/LoggerEmulator.h"
-#include "device/sim/LoggerResponder.h"
-#include "device/sim/LoggerState.h"
+#include "emulator/DemoLoggerState.h"
+#include "emulator/LoggerEmulator.h"
+#include "emulator/LoggerResponder.h"
+#include "emulator/LoggerState.h"
 #include "platform/PortMap.h"
 
 namespace durarodi {

@@ -7,9 +7,9 @@
 
 #include "cli/CliCommand.h"
 #include "cli/CliSupport.h"
-#include "device/sim/DemoLoggerState.h"
-#include "device/sim/LoggerEmulator.h"
-#include "device/sim/LoggerStateFile.h"
+#include "emulator/DemoLoggerState.h"
+#include "emulator/LoggerEmulator.h"
+#include "emulator/LoggerStateFile.h"
 #include "platform/StopRequests.h"
 
 namespace durarodi {

@@ -9,7 +9,7 @@
 #include "cli/CliSupport.h"
 #include "cli/RecordSetInput.h"
 #include "cli/RecordSetOutput.h"
-#include "config/DeviceParameterBlock.h"
+#include "device/DeviceParameterBlock.h"
 #include "history/HistoryStore.h"
 #include "history/RecordFile.h"
 

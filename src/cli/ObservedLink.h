@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "device/SerialPort.h"
 #include "device/SerialLink.h"
+#include "device/SerialPort.h"
 
 namespace durarodi {
 

@@ -10,7 +10,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/CliSupport.h"
-#include "config/DeviceParameterBlock.h"
+#include "device/DeviceParameterBlock.h"
 #include "history/ChannelTexts.h"
 #include "history/HistoryStore.h"
 

@@ -7,7 +7,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/CliSupport.h"
-#include "config/DeviceParameterBlock.h"
+#include "device/DeviceParameterBlock.h"
 #include "history/AtomicFileWriter.h"
 #include "history/ChannelTexts.h"
 #include "history/HistoryStore.h"

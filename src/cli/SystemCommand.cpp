@@ -7,8 +7,8 @@
 #include "cli/CliCommand.h"
 #include "cli/CliSupport.h"
 #include "cli/DeviceSession.h"
-#include "config/DeviceParameterBlock.h"
 #include "config/SettingsRules.h"
+#include "device/DeviceParameterBlock.h"
 #include "settings/ProgramSettings.h"
 
 namespace durarodi {

@@ -1,7 +1,7 @@
 // Setting the logger's clock from the PC: the clock dialog's command and its caller's messages.
 #pragma once
 
-#include "config/DeviceParameterBlock.h"
+#include "device/DeviceParameterBlock.h"
 
 namespace durarodi {
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string_view>
 
-#include "config/DeviceParameterBlock.h"
 #include "config/WizardRules.h"
+#include "device/DeviceParameterBlock.h"
 
 namespace durarodi {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "config/DeviceCommands.h"
-#include "config/DeviceParameterBlock.h"
+#include "device/DeviceParameterBlock.h"
 #include "settings/ProgramSettings.h"
 
 namespace durarodi {

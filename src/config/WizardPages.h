@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "config/DeviceParameterBlock.h"
+#include "device/DeviceParameterBlock.h"
 
 namespace durarodi {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "config/DeviceParameterBlock.h"
 #include "config/WizardPages.h"
+#include "device/DeviceParameterBlock.h"
 
 namespace durarodi {
 

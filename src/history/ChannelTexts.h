@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "settings/UnitTable.h"
-#include "config/DeviceParameterBlock.h"
+#include "device/DeviceParameterBlock.h"
 #include "history/HistoryStore.h"
+#include "settings/UnitTable.h"
 
 namespace durarodi {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "config/DeviceParameterBlock.h"
+#include "device/DeviceParameterBlock.h"
 #include "device/Transaction.h"
 #include "history/HistoryStore.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "config/DeviceParameterBlock.h"
+#include "device/DeviceParameterBlock.h"
 #include "history/ByteSink.h"
 #include "history/ChannelTexts.h"
 #include "history/HistoryStore.h"

@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <string>
 
-#include "config/DeviceParameterBlock.h"
+#include "device/DeviceParameterBlock.h"
 #include "history/AtomicFileWriter.h"
 #include "history/ByteSink.h"
 #include "history/HistoryStore.h"

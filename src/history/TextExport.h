@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "config/DeviceParameterBlock.h"
+#include "device/DeviceParameterBlock.h"
 #include "history/AtomicFileWriter.h"
 #include "history/ByteSink.h"
 #include "history/ChannelTexts.h"

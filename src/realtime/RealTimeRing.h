@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "config/DeviceParameterBlock.h"
+#include "device/DeviceParameterBlock.h"
 #include "history/HistoryStore.h"
 #include "settings/UnitTable.h"
 

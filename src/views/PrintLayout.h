@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "config/DeviceParameterBlock.h"
+#include "device/DeviceParameterBlock.h"
 #include "history/ChannelTexts.h"
 #include "history/HistoryStore.h"
 #include "views/Canvas.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "cli/CliProcess.h"
-#include "device/sim/LoggerEmulator.h"
-#include "device/sim/LoggerState.h"
 #include "e2e/SmallLogger.h"
+#include "emulator/LoggerEmulator.h"
+#include "emulator/LoggerState.h"
 
 namespace durarodi {
 namespace {

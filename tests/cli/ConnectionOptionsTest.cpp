@@ -10,8 +10,8 @@
 
 #include "cli/CliProcess.h"
 #include "cli/TraceFile.h"
-#include "device/sim/LoggerEmulator.h"
 #include "e2e/SmallLogger.h"
+#include "emulator/LoggerEmulator.h"
 
 namespace durarodi {
 namespace {

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "cli/CliProcess.h"
-#include "config/DeviceParameterBlock.h"
 #include "device/Commands.h"
-#include "device/sim/LoggerEmulator.h"
-#include "device/sim/LoggerState.h"
-#include "device/sim/LoggerStateFile.h"
+#include "device/DeviceParameterBlock.h"
+#include "emulator/LoggerEmulator.h"
+#include "emulator/LoggerState.h"
+#include "emulator/LoggerStateFile.h"
 #include "history/HistoryStore.h"
 #include "history/RecordFile.h"
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "cli/CliProcess.h"
-#include "device/sim/LoggerEmulator.h"
-#include "device/sim/LoggerResponder.h"
-#include "device/sim/LoggerState.h"
-#include "device/sim/LoggerStateFile.h"
+#include "emulator/LoggerEmulator.h"
+#include "emulator/LoggerResponder.h"
+#include "emulator/LoggerState.h"
+#include "emulator/LoggerStateFile.h"
 #include "history/HistoryDownload.h"
 #include "history/ProgressLine.h"
 #include "platform/LocalTime.h"

@@ -10,9 +10,9 @@
 
 #include "cli/CliProcess.h"
 #include "device/Commands.h"
-#include "device/sim/FaultPlan.h"
-#include "device/sim/LoggerEmulator.h"
 #include "e2e/SmallLogger.h"
+#include "emulator/FaultPlan.h"
+#include "emulator/LoggerEmulator.h"
 
 namespace durarodi {
 namespace {

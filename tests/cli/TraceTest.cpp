@@ -7,9 +7,9 @@
 
 #include "cli/CliProcess.h"
 #include "cli/TraceFile.h"
-#include "device/sim/FaultPlan.h"
-#include "device/sim/LoggerEmulator.h"
 #include "e2e/SmallLogger.h"
+#include "emulator/FaultPlan.h"
+#include "emulator/LoggerEmulator.h"
 #include "platform/PortMap.h"
 
 namespace durarodi {

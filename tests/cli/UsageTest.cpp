@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "cli/CliProcess.h"
-#include "device/sim/LoggerEmulator.h"
 #include "e2e/SmallLogger.h"
+#include "emulator/LoggerEmulator.h"
 
 namespace durarodi {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "device/Frame.h"
-#include "device/sim/FaultPlan.h"
+#include "emulator/FaultPlan.h"
 
 namespace durarodi {
 namespace {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "device/Frame.h"
-#include "device/sim/DemoLoggerState.h"
-#include "device/sim/LoggerResponder.h"
-#include "device/sim/LoggerState.h"
 #include "e2e/SmallLogger.h"
+#include "emulator/DemoLoggerState.h"
+#include "emulator/LoggerResponder.h"
+#include "emulator/LoggerState.h"
 
 namespace durarodi {
 namespace {

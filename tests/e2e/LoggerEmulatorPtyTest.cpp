@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "device/Frame.h"
-#include "device/sim/LoggerEmulator.h"
-#include "device/sim/LoggerState.h"
 #include "e2e/SmallLogger.h"
+#include "emulator/LoggerEmulator.h"
+#include "emulator/LoggerState.h"
 
 namespace durarodi {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "device/Commands.h"
 #include "device/Frame.h"
-#include "device/sim/LoggerResponder.h"
 #include "e2e/SmallLogger.h"
+#include "emulator/LoggerResponder.h"
 
 namespace durarodi {
 namespace {

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "device/sim/LoggerStateFile.h"
 #include "e2e/SmallLogger.h"
+#include "emulator/LoggerStateFile.h"
 #include "platform/TextCodec.h"
 
 namespace durarodi {

@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
-#include "device/sim/DemoLoggerState.h"
-#include "device/sim/LoggerState.h"
 #include "e2e/SmallLogger.h"
+#include "emulator/DemoLoggerState.h"
+#include "emulator/LoggerState.h"
 #include "platform/TextCodec.h"
 
 namespace durarodi {

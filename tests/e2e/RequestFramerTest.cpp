@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "device/Frame.h"
-#include "device/sim/RequestFramer.h"
+#include "emulator/RequestFramer.h"
 
 namespace durarodi {
 namespace {

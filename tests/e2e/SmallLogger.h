@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "device/sim/LoggerState.h"
+#include "emulator/LoggerState.h"
 #include "platform/TextCodec.h"
 
 namespace durarodi::testing_support {

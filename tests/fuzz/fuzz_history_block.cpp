@@ -10,7 +10,7 @@
 #include <cstring>
 #include <memory>
 
-#include "config/DeviceParameterBlock.h"
+#include "device/DeviceParameterBlock.h"
 #include "history/HistoryStore.h"
 
 namespace {

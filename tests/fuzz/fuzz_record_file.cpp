@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "config/DeviceParameterBlock.h"
+#include "device/DeviceParameterBlock.h"
 #include "history/ByteSink.h"
 #include "history/HistoryStore.h"
 #include "history/RecordFile.h"

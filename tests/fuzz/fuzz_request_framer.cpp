@@ -6,7 +6,7 @@
 #include <span>
 
 #include "device/Frame.h"
-#include "device/sim/RequestFramer.h"
+#include "emulator/RequestFramer.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "config/DeviceParameterBlock.h"
+#include "device/DeviceParameterBlock.h"
 #include "device/Frame.h"
 #include "history/HistoryStore.h"
 

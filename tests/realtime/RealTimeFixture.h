@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "config/DeviceParameterBlock.h"
+#include "device/DeviceParameterBlock.h"
 #include "platform/LocalTime.h"
 #include "realtime/RealTimeRing.h"
 

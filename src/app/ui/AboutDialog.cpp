@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/ui/ProgramIcon.h"
+#include "widgets/ProgramIcon.h"
 
 namespace durarodi {
 

@@ -6,8 +6,8 @@
 #include <QDir>
 #include <cstdio>
 
-#include "app/ui/MainWindow.h"
 #include "app/ui/DemoMode.h"
+#include "app/ui/MainWindow.h"
 #include "app/ui/QtTranslations.h"
 #include "app/ui/ScreenshotRun.h"
 #include "device/TraceLog.h"

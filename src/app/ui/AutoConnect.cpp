@@ -4,8 +4,8 @@
 #include <QMetaObject>
 
 #include "app/ui/BottomBar.h"
-#include "app/ui/MainWindow.h"
 #include "app/ui/DeviceActions.h"
+#include "app/ui/MainWindow.h"
 #include "config/DeviceCommands.h"
 #include "settings/DeviceAccess.h"
 #include "settings/ProgramSettings.h"

@@ -5,11 +5,11 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "settings/ProgramSettings.h"
 #include "app/ui/MainLayout.h"
-#include "app/ui/PanelTheme.h"
 #include "platform/LocalTime.h"
+#include "settings/ProgramSettings.h"
 #include "skin/ui/SkinLabel.h"
+#include "widgets/PanelTheme.h"
 
 namespace durarodi {
 

@@ -1,8 +1,8 @@
 // The status bar at the bottom of the main window: the port number and the local time.
 #pragma once
 
-#include "skin/ui/SkinnedBottomBar.h"
 #include "skin/ui/SkinLabel.h"
+#include "skin/ui/SkinnedBottomBar.h"
 
 class QLabel;
 class QTimer;

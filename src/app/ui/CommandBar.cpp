@@ -13,13 +13,14 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include "app/ui/ApplicationState.h"
 #include "app/ui/MainWindow.h"
-#include "app/ui/ControlIds.h"
-#include "app/ui/PanelTheme.h"
-#include "app/ui/ProgramIcon.h"
 #include "history/ui/HistoryWindow.h"
 #include "realtime/ui/RealTimeWindow.h"
 #include "skin/ui/SkinnedButton.h"
+#include "widgets/ControlIds.h"
+#include "widgets/PanelTheme.h"
+#include "widgets/ProgramIcon.h"
 
 namespace durarodi {
 
@@ -75,13 +76,14 @@ QAction* addItem(QMenu& menu, const char* text, int id, bool enabled, bool check
 
 }  // namespace
 
-CommandBar::CommandBar(MainWindow* mainWindow, QWidget* parent)
-    : SkinnedCommandBar(parent), mainWindow_(mainWindow) {
+CommandBar::CommandBar(MainWindow* mainWindow, ApplicationState& state, QWidget* parent)
+    : SkinnedCommandBar(parent), mainWindow_(mainWindow), state_(state) {
     setObjectName("CommandBar");
     setStyleSheet(kBarStyle);
     createButtons();
     button(ButtonId::StopRealRecord)->hide();
     button(ButtonId::DeviceStopRecord)->hide();
+    connect(&state_, &ApplicationState::changed, this, &CommandBar::refreshButtons);
     refreshButtons();
 }
 
@@ -116,26 +118,47 @@ QToolButton* CommandBar::button(int id) const {
     return it == buttons_.end() ? nullptr : it->second;
 }
 
-void CommandBar::setFlag(std::atomic<int> CommandBar::*flag, int value) {
-    if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(
-            this, [this, flag, value] { setFlag(flag, value); }, Qt::QueuedConnection);
-        return;
-    }
-    this->*flag = value;
-    refreshButtons();
+int CommandBar::connected() const {
+    return state_.connected() ? 1 : 0;
+}
+
+int CommandBar::realTimeIdle() const {
+    return state_.realTimeRunning() ? 0 : 1;
+}
+
+int CommandBar::notDownloading() const {
+    return state_.downloading() ? 0 : 1;
+}
+
+int CommandBar::alarmSmsAvailable() const {
+    return state_.smsAvailable() ? 1 : 0;
+}
+
+void CommandBar::setConnected(int value) {
+    state_.setConnection(value != 0, state_.smsAvailable());
+}
+
+void CommandBar::setRealTimeIdle(int value) {
+    state_.setRealTimeRunning(value == 0);
+}
+
+void CommandBar::setNotDownloading(int value) {
+    state_.setDownloading(value == 0);
+}
+
+void CommandBar::setAlarmSmsAvailable(int value) {
+    state_.setConnection(state_.connected(), value != 0);
 }
 
 void CommandBar::setConnectState(int connected, int alarmSmsAvailable) {
-    setConnected(connected);
-    setAlarmSmsAvailable(alarmSmsAvailable);
+    state_.setConnection(connected != 0, alarmSmsAvailable != 0);
 }
 
 void CommandBar::refreshButtons() {
-    const bool on = connected_ != 0;
-    const bool idle = realTimeIdle_ != 0;
-    const bool free = notDownloading_ != 0;
-    const bool sms = alarmSmsAvailable_ != 0;
+    const bool on = state_.connected();
+    const bool idle = !state_.realTimeRunning();
+    const bool free = !state_.downloading();
+    const bool sms = state_.smsAvailable();
     button(ButtonId::StartRealRecord)->setEnabled(on && free);
     button(ButtonId::StopRealRecord)->setEnabled(on && free);
     button(ButtonId::HisdataDownload)->setEnabled(on && free && idle);
@@ -150,6 +173,7 @@ void CommandBar::refreshButtons() {
 }
 
 void CommandBar::showRecordingPair(bool recording) {
+    state_.setLoggerRecording(recording);
     button(ButtonId::DeviceStartRecord)->setVisible(!recording);
     button(ButtonId::DeviceStopRecord)->setVisible(recording);
 }
@@ -174,7 +198,8 @@ std::unique_ptr<QMenu> CommandBar::buildMenu(int buttonId) {
         case ButtonId::ParameterConfig:
             addItem(*menu, "通信配置", MenuId::CommSettings, true, false);
             addItem(*menu, "时钟校准", MenuId::ClockCalibration,
-                    realTimeIdle_ && notDownloading_ && connected_, false);
+                    !state_.realTimeRunning() && !state_.downloading() && state_.connected(),
+                    false);
             addItem(*menu, "系统配置", MenuId::SystemSettings, true, false);
             break;
         case ButtonId::SystemInfo:
@@ -308,8 +333,7 @@ void CommandBar::mouseDoubleClickEvent(QMouseEvent* event) {
     pressed_ = false;
     dragging_ = false;
     if (event->button() == Qt::LeftButton && mainWindow_)
-        QMetaObject::invokeMethod(mainWindow_, &MainWindow::toggleMaximised,
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(mainWindow_, &MainWindow::toggleMaximised, Qt::QueuedConnection);
 }
 
 void CommandBar::contextMenuEvent(QContextMenuEvent* event) {
@@ -323,8 +347,8 @@ void CommandBar::contextMenuEvent(QContextMenuEvent* event) {
     menu.addAction(QStringLiteral("最小化(&N)"), mainWindow_, &QWidget::showMinimized);
     menu.addAction(QStringLiteral("关闭(&C)"), mainWindow_, &QWidget::close);
     menu.addSeparator();
-    QAction* about = menu.addAction(QStringLiteral("关于 DURarodi(&A)..."), mainWindow_,
-                                    &MainWindow::showAbout);
+    QAction* about =
+        menu.addAction(QStringLiteral("关于 DURarodi(&A)..."), mainWindow_, &MainWindow::showAbout);
     about->setData(kAboutCommand);
     menu.exec(event->globalPos());
 }

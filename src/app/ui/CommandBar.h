@@ -1,7 +1,6 @@
 // The command bar across the top of the main window: 14 buttons, their flags and menus.
 #pragma once
 
-#include <atomic>
 #include <map>
 #include <memory>
 
@@ -12,39 +11,41 @@ class QToolButton;
 
 namespace durarodi {
 
+class ApplicationState;
 class MainWindow;
 
-// Button enable state follows four flags (recomputed after every change):
+// Button enable state follows the application state (recomputed after every change):
 //   StartRealRecord, StopRealRecord       connected && notDownloading
 //   HisdataDownload                       connected && notDownloading && realTimeIdle
 //   DeviceConnect, ParameterConfig        realTimeIdle && notDownloading
 //   DeviceStartRecord, DeviceStopRecord   connected && notDownloading && realTimeIdle
 //   AlarmSMS                              connected && alarmSmsAvailable
 //   the window buttons, FileHandle, DeviceReset, SystemInfo: always
-// The flags are atomics so worker threads may read them; they are written on the UI thread (a
-// setter called from another thread re-posts itself there).
+// where connected, alarmSmsAvailable, realTimeIdle (no real-time polling) and notDownloading are
+// the application state's values. The setters below write the application state.
 class CommandBar : public SkinnedCommandBar {
     Q_OBJECT
 public:
-    CommandBar(MainWindow* mainWindow, QWidget* parent);
+    CommandBar(MainWindow* mainWindow, ApplicationState& state, QWidget* parent);
 
     QToolButton* button(int id) const;
 
-    int connected() const { return connected_; }
-    int realTimeIdle() const { return realTimeIdle_; }
-    int notDownloading() const { return notDownloading_; }
-    int alarmSmsAvailable() const { return alarmSmsAvailable_; }
-    void setConnected(int value) { setFlag(&CommandBar::connected_, value); }
-    void setRealTimeIdle(int value) { setFlag(&CommandBar::realTimeIdle_, value); }
-    void setNotDownloading(int value) { setFlag(&CommandBar::notDownloading_, value); }
-    void setAlarmSmsAvailable(int value) { setFlag(&CommandBar::alarmSmsAvailable_, value); }
+    int connected() const;
+    int realTimeIdle() const;
+    int notDownloading() const;
+    int alarmSmsAvailable() const;
+    void setConnected(int value);
+    void setRealTimeIdle(int value);
+    void setNotDownloading(int value);
+    void setAlarmSmsAvailable(int value);
     // Connected and SMS flags together, as every connect sequence sets them.
     void setConnectState(int connected, int alarmSmsAvailable);
 
-    // Recomputes every button's enabled state from the four flags.
+    // Recomputes every button's enabled state from the application state.
     void refreshButtons();
     // Shows one button of a pair and hides the other: DeviceStopRecord while the logger records,
-    // DeviceStartRecord otherwise; StopRealRecord while real-time recording runs.
+    // DeviceStartRecord otherwise (kept in the application state); StopRealRecord while
+    // real-time recording runs.
     void showRecordingPair(bool recording);
     void showRealTimePair(bool running);
 
@@ -75,15 +76,9 @@ private:
     void createButtons();
     void onClicked(int id);
     void openMenu(int buttonId);
-    // Sets one flag and refreshes the buttons; from another thread, queued to the UI thread.
-    void setFlag(std::atomic<int> CommandBar::*flag, int value);
-
     MainWindow* mainWindow_;
+    ApplicationState& state_;
     std::map<int, QToolButton*> buttons_;
-    std::atomic<int> connected_{0};
-    std::atomic<int> realTimeIdle_{1};
-    std::atomic<int> notDownloading_{1};
-    std::atomic<int> alarmSmsAvailable_{0};
     bool pressed_ = false;   // left button went down on the bar
     bool dragging_ = false;  // moving the window ourselves (no system move available)
     QPoint pressPoint_;

@@ -2,22 +2,22 @@
 #include "app/ui/CommandDispatcher.h"
 
 #include "app/ui/BottomBar.h"
-#include "app/ui/MainWindow.h"
 #include "app/ui/CommandBar.h"
-#include "app/ui/ControlIds.h"
-#include "app/ui/MessageBox.h"
+#include "app/ui/MainWindow.h"
 #include "config/ClockCalibration.h"
 #include "config/PropertyLines.h"
 #include "config/SettingsRules.h"
+#include "config/ui/ClockDialog.h"
 #include "config/ui/DeviceInfoDialog.h"
 #include "config/ui/PropertyPanel.h"
 #include "config/ui/SerialSettingsDialog.h"
 #include "config/ui/SystemSettingsDialog.h"
-#include "config/ui/ClockDialog.h"
 #include "history/ui/HistoryWindow.h"
 #include "realtime/ui/RealTimeWindow.h"
 #include "settings/DeviceAccess.h"
 #include "settings/ProgramSettings.h"
+#include "widgets/ControlIds.h"
+#include "widgets/MessageBox.h"
 
 namespace durarodi {
 

@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/ui/MessageBox.h"
+#include "widgets/MessageBox.h"
 
 namespace durarodi {
 

@@ -1,9 +1,9 @@
 // Demo mode.
 #include "app/ui/DemoMode.h"
 
-#include "settings/ProgramSettings.h"
-#include "device/sim/LoggerEmulator.h"
+#include "emulator/LoggerEmulator.h"
 #include "platform/PortMap.h"
+#include "settings/ProgramSettings.h"
 
 namespace durarodi {
 

@@ -1,11 +1,9 @@
 // The command bar's actions.
 #include "app/ui/DeviceActions.h"
 
+#include "app/ui/CommandBar.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/StartRecordingPrompt.h"
-#include "app/ui/CommandBar.h"
-#include "app/ui/ControlIds.h"
-#include "app/ui/MessageBox.h"
 #include "config/ConfigWriteSequence.h"
 #include "config/DeviceCommands.h"
 #include "config/PropertyLines.h"
@@ -16,13 +14,15 @@
 #include "realtime/ui/RealTimeWindow.h"
 #include "settings/DeviceAccess.h"
 #include "settings/ProgramSettings.h"
+#include "widgets/ControlIds.h"
+#include "widgets/MessageBox.h"
 
 namespace durarodi {
 
 DeviceActions::DeviceActions(MainWindow* mainWindow) : main_(mainWindow) {
     wizardRunner_ = [](QWidget* parent) {
-        ConfigWizard wizard(settings().deviceParams, deviceTransactor(),
-                             settings().temperatureType, parent);
+        ConfigWizard wizard(settings().deviceParams, deviceTransactor(), settings().temperatureType,
+                            parent);
         return wizard.exec() == QDialog::Accepted;
     };
 }

@@ -3,8 +3,8 @@
 
 #include <QPainter>
 
-#include "app/ui/PanelTheme.h"
 #include "skin/SkinCatalogue.h"
+#include "widgets/PanelTheme.h"
 
 namespace durarodi {
 

@@ -8,37 +8,34 @@
 #include <QThread>
 #include <new>
 
-#include "settings/ProgramSettings.h"
-#include "app/ui/AutoConnect.h"
 #include "app/ui/AboutDialog.h"
+#include "app/ui/ApplicationState.h"
+#include "app/ui/AutoConnect.h"
 #include "app/ui/BottomBar.h"
-#include "app/ui/LeftBar.h"
-#include "app/ui/RightBar.h"
 #include "app/ui/CommandBar.h"
 #include "app/ui/CommandDispatcher.h"
 #include "app/ui/DeviceActions.h"
-#include "app/ui/MessageBox.h"
-#include "app/ui/PanelTheme.h"
-#include "app/ui/ProgramIcon.h"
+#include "app/ui/LeftBar.h"
+#include "app/ui/RightBar.h"
 #include "app/ui/SkinMetrics.h"
+#include "config/PropertyLines.h"
 #include "config/ui/PropertyPanel.h"
 #include "config/ui/PropertyTitleStrip.h"
-#include "history/ui/HistoryWindow.h"
 #include "history/ui/DownloadProgressDialog.h"
+#include "history/ui/HistoryWindow.h"
 #include "realtime/ui/RealTimeWindow.h"
+#include "settings/ProgramSettings.h"
+#include "widgets/MessageBox.h"
+#include "widgets/PanelTheme.h"
+#include "widgets/ProgramIcon.h"
 
 namespace durarodi {
-
-namespace {
-MainWindow* mainWindowPointer = nullptr;
-}
-
-std::atomic<int> MainWindow::downloadMessagesAllowed{1};
 
 MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint) {
     setObjectName("MainWindow");
+    state_ = new ApplicationState(this);
     dispatcher_ = std::make_unique<CommandDispatcher>(this);
     actions_ = std::make_unique<DeviceActions>(this);
     autoConnect_ = std::make_unique<AutoConnect>(this);
@@ -47,18 +44,11 @@ MainWindow::MainWindow(QWidget* parent)
 MainWindow::~MainWindow() {
     // The automatic connect posts its results to the panels: it must be over before they go.
     autoConnect_.reset();
-    if (mainWindowPointer == this)
-        mainWindowPointer = nullptr;
-}
-
-MainWindow* MainWindow::instance() {
-    return mainWindowPointer;
 }
 
 bool MainWindow::initialise() {
     setWindowIcon(programIcon());
-    mainWindowPointer = this;
-    downloadMessagesAllowed = 1;
+    HistoryWindow::downloadMessagesAllowed = 1;
     if (!createPanels()) {
         showMessage(this, QStringLiteral("窗体创建失败"));
         return false;
@@ -82,6 +72,13 @@ bool MainWindow::initialise() {
             [this] { setPropertyPanelVisible(false); });
     connect(realTimeWindow_, &RealTimeWindow::recordCountChanged, propertyPanel_,
             &PropertyPanel::refreshRecordCount);
+    historyWindow_->setProgressDialog(progressDialog_);
+    connect(historyWindow_, &HistoryWindow::downloadEnded, titleBar_,
+            [this] { titleBar_->setNotDownloading(1); });
+    connect(historyWindow_, &HistoryWindow::recordFileOpened, propertyPanel_,
+            [this] { propertyPanel_->showBlock(PanelSource::History); });
+    connect(historyWindow_, &HistoryWindow::saveCommandChosen, this,
+            [this](int command) { dispatcher_->dispatch(command); });
 
     const QSize size = MainLayout::initialSize(metrics_);
     setGeometry(0, 0, size.width(), size.height());
@@ -96,11 +93,15 @@ bool MainWindow::createPanels() {
     // windows report to the property panel. A widget that cannot be had (out of memory) ends
     // the start; the panels made so far go with the main window.
     try {
-        titleBar_ = new CommandBar(this, this);
+        titleBar_ = new CommandBar(this, *state_, this);
         leftBar_ = new LeftBar(this);
         rightBar_ = new RightBar(this);
         bottomBar_ = new BottomBar(this);
         propertyPanel_ = new PropertyPanel(this);
+        connect(propertyPanel_, &PropertyPanel::recordingStateShown, titleBar_,
+                &CommandBar::showRecordingPair);
+        connect(propertyPanel_, &PropertyPanel::sourceChanged, state_,
+                &ApplicationState::setPanelSource);
         realTimeWindow_ = new RealTimeWindow(this);
         historyWindow_ = new HistoryWindow(this);
         progressDialog_ = new DownloadProgressDialog(this);
@@ -173,7 +174,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (!closing_) {
         closing_ = true;
         hide();
-        downloadMessagesAllowed = 0;
+        HistoryWindow::downloadMessagesAllowed = 0;
         // Waits for the history worker while still processing events, so what the worker
         // sends to the windows is still delivered.
         if (historyWindow_)

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 
+#include "app/ui/ApplicationState.h"
 #include "app/ui/MainLayout.h"
 
 namespace durarodi {
@@ -29,13 +30,6 @@ public:
 
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;  // ends the automatic connect thread before anything goes
-
-    // The one main window while it exists (null before and after).
-    static MainWindow* instance();
-
-    // 1 from start-up until the main window starts closing; a failed history download shows its
-    // message only while it is 1. Any thread may read it.
-    static std::atomic<int> downloadMessagesAllowed;
 
     // Creates the panels in order (title bar, left, right, bottom, property panel, real-time
     // window, history window, progress dialog), shows the first five, sizes and places the
@@ -62,9 +56,12 @@ public:
     bool propertyPanelVisible() const { return propertyVisible_; }
     void setPropertyPanelVisible(bool visible);
 
+    // What the program is doing: the command bar, the property panel and the windows follow it.
+    ApplicationState& state() { return *state_; }
+
     // 1 after a record file was opened into the history window, 0 once a download starts.
-    int recordFileShown() const { return recordFileShown_; }
-    void setRecordFileShown(int value) { recordFileShown_ = value; }
+    int recordFileShown() const { return state_->recordFileShown() ? 1 : 0; }
+    void setRecordFileShown(int value) { state_->setRecordFileShown(value != 0); }
 
     // Recomputes every panel's place from the client size (restored or maximised rules).
     void layoutPanels();
@@ -91,6 +88,7 @@ protected:
 private:
     bool createPanels();
 
+    ApplicationState* state_;
     PanelMetrics metrics_;
     CommandBar* titleBar_ = nullptr;
     LeftBar* leftBar_ = nullptr;
@@ -107,7 +105,6 @@ private:
     bool maximised_ = false;
     QRect restoredRect_;
     bool propertyVisible_ = true;
-    int recordFileShown_ = 0;
     bool closing_ = false;
 };
 

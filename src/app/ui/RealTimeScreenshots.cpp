@@ -5,19 +5,19 @@
 #include <QMouseEvent>
 #include <QTableWidgetItem>
 
-#include "app/ui/MainWindow.h"
-#include "app/ui/ControlIds.h"
 #include "app/ui/DeviceActions.h"
+#include "app/ui/MainWindow.h"
 #include "config/ui/SerialSettingsDialog.h"
 #include "config/ui/SystemSettingsDialog.h"
-#include "device/sim/DemoLoggerState.h"
-#include "device/sim/LoggerState.h"
+#include "emulator/DemoLoggerState.h"
+#include "emulator/LoggerState.h"
 #include "platform/LocalTime.h"
 #include "realtime/ui/CurveSettingsDialog.h"
-#include "realtime/ui/RealTimeWindow.h"
 #include "realtime/ui/RealChannelTable.h"
 #include "realtime/ui/RealTimeChartWidget.h"
+#include "realtime/ui/RealTimeWindow.h"
 #include "settings/ProgramSettings.h"
+#include "widgets/ControlIds.h"
 
 namespace durarodi {
 

@@ -13,18 +13,18 @@
 #include <memory>
 
 #include "app/ui/AboutDialog.h"
-#include "app/ui/MainWindow.h"
-#include "app/ui/StartRecordingPrompt.h"
 #include "app/ui/CommandBar.h"
-#include "app/ui/ControlIds.h"
-#include "app/ui/MessageBox.h"
+#include "app/ui/MainWindow.h"
 #include "app/ui/RealTimeScreenshots.h"
+#include "app/ui/StartRecordingPrompt.h"
+#include "config/ui/ConfigScreenshots.h"
 #include "config/ui/DeviceInfoDialog.h"
 #include "config/ui/PropertyPanel.h"
-#include "config/ui/ConfigScreenshots.h"
 #include "settings/DeviceAccess.h"
 #include "skin/ui/SkinnedButton.h"
 #include "views/ui/UserChoices.h"
+#include "widgets/ControlIds.h"
+#include "widgets/MessageBox.h"
 
 namespace durarodi {
 

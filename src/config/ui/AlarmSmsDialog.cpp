@@ -11,7 +11,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/ui/MessageBox.h"
+#include "widgets/MessageBox.h"
 
 namespace durarodi {
 

@@ -8,9 +8,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/ui/MessageBox.h"
 #include "config/ClockCalibration.h"
 #include "platform/LocalTime.h"
+#include "widgets/MessageBox.h"
 
 namespace durarodi {
 

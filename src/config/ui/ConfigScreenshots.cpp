@@ -9,13 +9,13 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "app/ui/MessageBox.h"
 #include "config/ConfigWriteSequence.h"
 #include "config/ui/AlarmSmsDialog.h"
+#include "config/ui/ClockDialog.h"
 #include "config/ui/ConfigWizard.h"
 #include "config/ui/WizardRecordingPage.h"
-#include "config/ui/ClockDialog.h"
 #include "settings/ProgramSettings.h"
+#include "widgets/MessageBox.h"
 
 namespace durarodi {
 

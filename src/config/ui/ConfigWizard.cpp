@@ -9,14 +9,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/ui/MessageBox.h"
 #include "config/ConfigWriteSequence.h"
 #include "config/WizardPages.h"
+#include "config/ui/WizardAlarmPage.h"
 #include "config/ui/WizardBasicPage.h"
 #include "config/ui/WizardMonitoringPage.h"
 #include "config/ui/WizardRecordingPage.h"
-#include "config/ui/WizardAlarmPage.h"
 #include "platform/LocalTime.h"
+#include "widgets/MessageBox.h"
 
 namespace durarodi {
 
@@ -29,7 +29,7 @@ const char* const kAnimationTexts[] = {"参数配置中.", "参数配置中..", 
 }  // namespace
 
 ConfigWizard::ConfigWizard(const DeviceParameterBlock& source, Transactor& transactor,
-                             int temperatureType, QWidget* parent)
+                           int temperatureType, QWidget* parent)
     : QDialog(parent),
       configCopy(source),
       transactor_(transactor),

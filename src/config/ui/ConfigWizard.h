@@ -5,8 +5,8 @@
 #include <atomic>
 #include <thread>
 
-#include "config/DeviceParameterBlock.h"
 #include "config/WizardRules.h"
+#include "device/DeviceParameterBlock.h"
 
 class QLabel;
 class QPushButton;
@@ -34,7 +34,7 @@ public:
     static constexpr const char* kBusyMessage = "正在配置属性，请稍候……";
 
     ConfigWizard(const DeviceParameterBlock& source, Transactor& transactor, int temperatureType,
-                  QWidget* parent = nullptr);
+                 QWidget* parent = nullptr);
     ~ConfigWizard() override;
 
     DeviceParameterBlock configCopy;

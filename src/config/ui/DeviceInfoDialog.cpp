@@ -4,8 +4,8 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include "settings/ProgramSettings.h"
 #include "config/PropertyLines.h"
+#include "settings/ProgramSettings.h"
 
 namespace durarodi {
 

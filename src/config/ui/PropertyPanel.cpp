@@ -6,12 +6,10 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
-#include "settings/ProgramSettings.h"
-#include "app/ui/MainWindow.h"
-#include "app/ui/CommandBar.h"
-#include "app/ui/PanelTheme.h"
 #include "config/PropertyLines.h"
 #include "config/ui/PropertyTitleStrip.h"
+#include "settings/ProgramSettings.h"
+#include "widgets/PanelTheme.h"
 
 namespace durarodi {
 
@@ -76,11 +74,10 @@ void PropertyPanel::showBlock(int source) {
     for (const PropertyLine& branch : lines.branches)
         addLine(branch, nullptr);
     source_ = source;
+    emit sourceChanged(source);
 
-    if (lines.decidesRecordButtons) {
-        if (MainWindow* main = MainWindow::instance(); main && main->titleBar())
-            main->titleBar()->showRecordingPair(lines.recording);
-    }
+    if (lines.decidesRecordButtons)
+        emit recordingStateShown(lines.recording);
 }
 
 void PropertyPanel::refreshWorkState() {

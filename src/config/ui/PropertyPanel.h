@@ -46,6 +46,11 @@ public slots:
 signals:
     // The title strip's close button (1248) was pressed.
     void closeRequested();
+    // The logger block just shown says whether the logger records: the command bar shows the
+    // matching pair of recording buttons.
+    void recordingStateShown(bool recording);
+    // showBlock has put another source on show.
+    void sourceChanged(int source);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -5,9 +5,9 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "app/ui/ControlIds.h"
-#include "app/ui/PanelTheme.h"
 #include "skin/ui/SkinnedButton.h"
+#include "widgets/ControlIds.h"
+#include "widgets/PanelTheme.h"
 
 namespace durarodi {
 

@@ -1,8 +1,8 @@
 // The property panel's title strip: a caption and the close button 1248.
 #pragma once
 
-#include "skin/ui/SkinnedPropertyTitle.h"
 #include "skin/ui/SkinnedButton.h"
+#include "skin/ui/SkinnedPropertyTitle.h"
 
 namespace durarodi {
 

@@ -11,12 +11,12 @@
 #include <QVBoxLayout>
 #include <string_view>
 
-#include "app/ui/MessageBox.h"
-#include "config/DeviceParameterBlock.h"
 #include "config/SettingsRules.h"
-#include "history/ui/BusyWait.h"
+#include "device/DeviceParameterBlock.h"
 #include "settings/DeviceAccess.h"
 #include "settings/ProgramSettings.h"
+#include "widgets/BusyWait.h"
+#include "widgets/MessageBox.h"
 
 namespace durarodi {
 

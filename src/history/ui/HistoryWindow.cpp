@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLinearGradient>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabBar>
@@ -13,17 +14,10 @@
 #include <algorithm>
 #include <mutex>
 
-#include "app/ui/MainWindow.h"
-#include "app/ui/CommandBar.h"
-#include "app/ui/CommandDispatcher.h"
-#include "app/ui/MessageBox.h"
-#include "app/ui/PanelTheme.h"
 #include "config/PropertyLines.h"
-#include "config/ui/PropertyPanel.h"
 #include "history/PdfReport.h"
 #include "history/RecordFile.h"
 #include "history/TextExport.h"
-#include "history/ui/BusyWait.h"
 #include "history/ui/DownloadProgressDialog.h"
 #include "history/ui/PdfReportRenderer.h"
 #include "platform/LocalTime.h"
@@ -45,6 +39,9 @@
 #include "views/ui/SongFont.h"
 #include "views/ui/SummaryTableWidget.h"
 #include "views/ui/UserChoices.h"
+#include "widgets/BusyWait.h"
+#include "widgets/MessageBox.h"
+#include "widgets/PanelTheme.h"
 
 namespace durarodi {
 namespace {
@@ -65,14 +62,9 @@ QRect toQRect(const CanvasRect& r) {
     return QRect(r.left, r.top, std::max(r.width, 0), std::max(r.height, 0));
 }
 
-// The command bar's not-downloading flag, when there is a command bar.
-void setNotDownloading(int value) {
-    if (MainWindow* main = MainWindow::instance())
-        if (CommandBar* bar = main->titleBar())
-            bar->setNotDownloading(value);
-}
-
 }  // namespace
+
+std::atomic<int> HistoryWindow::downloadMessagesAllowed{1};
 
 // What the download worker reports, turned into messages to the UI thread.
 class HistoryWindow::WorkerReports : public DownloadObserver {
@@ -167,10 +159,7 @@ HistoryChartWidget* HistoryWindow::chart() const {
 }
 
 DownloadProgressDialog* HistoryWindow::progressDialog() const {
-    if (progress_)
-        return progress_;
-    MainWindow* main = MainWindow::instance();
-    return main ? main->progressDialog() : nullptr;
+    return progress_;
 }
 
 int HistoryWindow::currentPage() const {
@@ -223,10 +212,8 @@ void HistoryWindow::workerMain(DeviceParameterBlock params, int firstWaitMs) {
                 return;
             p->stopTimer();
             p->setHistoryWindow(this);
-            if (p->isHidden()) {
-                MainWindow* main = MainWindow::instance();
-                p->showCentred(main ? static_cast<QWidget*>(main) : window());
-            }
+            if (p->isHidden())
+                p->showCentred(window());
             p->setBlockTotal(0);
         });
         WorkerReports reports(this);
@@ -237,7 +224,7 @@ void HistoryWindow::workerMain(DeviceParameterBlock params, int firstWaitMs) {
         blockCount_.store(download.blockCount());
         if (result == DownloadResult::Succeeded)
             listPending_.store(1);
-        post(this, [] { setNotDownloading(1); });
+        post(this, [this] { emit downloadEnded(); });
         send(this, [this] { finishDownload(); });
     }
     if (listPending_.load() == 1)
@@ -255,7 +242,7 @@ void HistoryWindow::finishDownload() {
     refreshStatisticsColumns();
     fillSummaryTable(DataSource::Download);
     dataReady_.store(1);
-    setNotDownloading(1);
+    emit downloadEnded();
     if (p)
         p->hide();
     // The rows are new (or gone, after a failure): the chart's block index starts afresh.
@@ -282,7 +269,7 @@ void HistoryWindow::fillDataList() {
 }
 
 void HistoryWindow::downloadFailed() {
-    if (flags_.userCancelled.load() == 0 && MainWindow::downloadMessagesAllowed.load() != 0)
+    if (flags_.userCancelled.load() == 0 && downloadMessagesAllowed.load() != 0)
         showMessage(this, QString::fromUtf8(kDownloadFailedText));
 }
 
@@ -346,9 +333,7 @@ bool HistoryWindow::openRecordFile() {
     fillChannelTable();
     listPending_.store(1);
     startWorker();
-    if (MainWindow* main = MainWindow::instance())
-        if (PropertyPanel* panel = main->propertyPanel())
-            panel->showBlock(PanelSource::History);
+    emit recordFileOpened();
     // `fresh` now holds the previous record set: hundreds of MB at ten million rows, whose
     // release would hold the UI thread for tens of milliseconds.
     BusyWait::run([&] { fresh.clearStore(true); });
@@ -433,10 +418,11 @@ void HistoryWindow::onSaveClicked() {
         dispatchSaveCommand(chosen);
 }
 
-// The save menu's choice goes through the main window's command handling when there is one.
+// The save menu's choice goes to whoever handles the program's commands (the main window), and
+// is carried out here when nobody listens.
 void HistoryWindow::dispatchSaveCommand(int command) {
-    if (MainWindow* main = MainWindow::instance()) {
-        main->dispatcher().dispatch(command);
+    if (isSignalConnected(QMetaMethod::fromSignal(&HistoryWindow::saveCommandChosen))) {
+        emit saveCommandChosen(command);
         return;
     }
     if (command == kSaveTextCommand)

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <thread>
 
-#include "config/DeviceParameterBlock.h"
+#include "device/DeviceParameterBlock.h"
 #include "history/ChannelTexts.h"
 #include "history/HistoryDownload.h"
 #include "history/HistoryStore.h"
@@ -69,7 +69,11 @@ public:
     // worker, redraw.
     void applyTimeQuery(int64_t start, int64_t end);
 
-    // The progress dialog the worker reports to; the main window's when none is set.
+    // 1 until the program starts closing; a failed download shows its message only while it is
+    // 1. Any thread may read it.
+    static std::atomic<int> downloadMessagesAllowed;
+
+    // The progress dialog the worker reports to (none: the download runs without one).
     void setProgressDialog(DownloadProgressDialog* dialog) { progress_ = dialog; }
     DownloadProgressDialog* progressDialog() const;
 
@@ -101,6 +105,14 @@ public slots:
     void cancelDownload();
     // Tab page 0 ("曲线图") or 1 ("数据列表").
     void showPage(int page);
+
+signals:
+    // A download has ended (succeeded, failed or cancelled): the command bar may download again.
+    void downloadEnded();
+    // A record file has been opened and its parameter block is the record set's.
+    void recordFileOpened();
+    // The save menu's choice ("保存数据" or "保存图片"), for the program's command handling.
+    void saveCommandChosen(int command);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

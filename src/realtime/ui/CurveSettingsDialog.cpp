@@ -10,7 +10,8 @@
 
 namespace durarodi {
 
-CurveSettingsDialog::CurveSettingsDialog(int showAxes, int showValues, Colour background, QWidget* parent)
+CurveSettingsDialog::CurveSettingsDialog(int showAxes, int showValues, Colour background,
+                                         QWidget* parent)
     : QDialog(parent), showAxes_(showAxes), showValues_(showValues) {
     setObjectName("CurveSettingsDialog");
     setWindowTitle(QStringLiteral("实时曲线配置"));

@@ -50,7 +50,8 @@ RealTimeWindow::RealTimeWindow(QWidget* parent) : QWidget(parent) {
         ring_.cursorX = -1.0;
     });
     connect(chart_, &RealTimeChartWidget::doubleClicked, this, &RealTimeWindow::openCurveSettings);
-    connect(table_, &RealChannelTable::visibilityToggled, this, &RealTimeWindow::onVisibilityToggled);
+    connect(table_, &RealChannelTable::visibilityToggled, this,
+            &RealTimeWindow::onVisibilityToggled);
     connect(table_, &RealChannelTable::rowDoubleClicked, this,
             &RealTimeWindow::onChannelDoubleClicked);
 }

@@ -4,13 +4,13 @@
 #include <QPainter>
 #include <cstdio>
 
-#include "app/ui/MessageBox.h"
 #include "settings/ProgramSettings.h"
 #include "skin/BmpHeader.h"
 #include "skin/BoundedFile.h"
 #include "skin/StretchPainter.h"
 #include "skin/ui/SkinLabel.h"
 #include "skin/ui/SkinnedButton.h"
+#include "widgets/MessageBox.h"
 
 namespace durarodi {
 
@@ -40,7 +40,8 @@ std::string SkinnedPanel::settingsSkinDirectory() {
     return SkinElements::skinDirectory(s.programDirectory, s.skinPath);
 }
 
-QImage SkinnedPanel::loadPicture(const std::string& path, std::string* reason, long long maxPixels) {
+QImage SkinnedPanel::loadPicture(const std::string& path, std::string* reason,
+                                 long long maxPixels) {
     std::string bytes;
     const FileCheck read = readBoundedFile(path, BmpHeader::kMaxFileBytes, bytes);
     if (read != FileCheck::Ok) {
@@ -153,7 +154,7 @@ QRect SkinnedPanel::elementRect(const SkinRect& rect) const {
 }
 
 bool SkinnedPanel::preloadButtonPictures(const std::string& section,
-                                     const std::vector<std::string>& names) {
+                                         const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         const SkinButton skin = SkinElements::readButton(file_, section, name);
         for (const std::string& picture : skin.pictures) {
@@ -167,8 +168,8 @@ bool SkinnedPanel::preloadButtonPictures(const std::string& section,
     return true;
 }
 
-bool SkinnedPanel::skinButton(SkinnedButton* button, const std::string& section, const std::string& name,
-                          bool fromFiles) {
+bool SkinnedPanel::skinButton(SkinnedButton* button, const std::string& section,
+                              const std::string& name, bool fromFiles) {
     const SkinButton skin = SkinElements::readButton(file_, section, name);
     const QRect place = elementRect(skin.position);
     std::array<QPixmap, 4> pictures;
@@ -195,7 +196,7 @@ bool SkinnedPanel::skinButton(SkinnedButton* button, const std::string& section,
 }
 
 void SkinnedPanel::skinTextField(SkinLabel* field, const std::string& section,
-                             const std::string& name) {
+                                 const std::string& name) {
     const SkinTextField skin = SkinElements::readTextField(file_, section, name);
     field->setGeometry(elementRect(skin.position));
     field->setColours(toQColor(skin.backColour), toQColor(skin.textColour), skin.backValid);

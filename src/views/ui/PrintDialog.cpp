@@ -11,9 +11,9 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-#include "app/ui/MessageBox.h"
 #include "views/TimeQuery.h"
 #include "views/ui/DateTimePickers.h"
+#include "widgets/MessageBox.h"
 
 namespace durarodi {
 namespace {

@@ -4,13 +4,13 @@
 #include <QPrinter>
 #include <mutex>
 
-#include "app/ui/MessageBox.h"
-#include "history/ui/BusyWait.h"
 #include "platform/LocalTime.h"
 #include "views/PrintLayout.h"
 #include "views/ui/PrintChoices.h"
 #include "views/ui/PrinterCanvas.h"
 #include "views/ui/SongFont.h"
+#include "widgets/BusyWait.h"
+#include "widgets/MessageBox.h"
 
 namespace durarodi {
 

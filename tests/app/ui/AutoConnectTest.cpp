@@ -9,10 +9,10 @@
 
 #include "UiTestSupport.h"
 #include "app/ui/BottomBar.h"
-#include "app/ui/ControlIds.h"
-#include "app/ui/MessageBox.h"
 #include "config/PropertyLines.h"
 #include "config/ui/PropertyPanel.h"
+#include "widgets/ControlIds.h"
+#include "widgets/MessageBox.h"
 
 namespace durarodi {
 namespace {

@@ -12,19 +12,19 @@
 #include <QTreeWidget>
 
 #include "UiTestSupport.h"
-#include "app/ui/StartRecordingPrompt.h"
 #include "app/ui/CommandDispatcher.h"
-#include "app/ui/ControlIds.h"
 #include "app/ui/DeviceActions.h"
-#include "app/ui/MessageBox.h"
+#include "app/ui/StartRecordingPrompt.h"
 #include "config/ui/AlarmSmsDialog.h"
+#include "config/ui/ClockDialog.h"
 #include "config/ui/ConfigWizard.h"
 #include "config/ui/PropertyPanel.h"
+#include "config/ui/WizardAlarmPage.h"
 #include "config/ui/WizardBasicPage.h"
 #include "config/ui/WizardMonitoringPage.h"
 #include "config/ui/WizardRecordingPage.h"
-#include "config/ui/WizardAlarmPage.h"
-#include "config/ui/ClockDialog.h"
+#include "widgets/ControlIds.h"
+#include "widgets/MessageBox.h"
 
 namespace durarodi {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/ui/ConfigProblemNotice.h"
-#include "app/ui/MessageBox.h"
 #include "settings/ProgramSettings.h"
+#include "widgets/MessageBox.h"
 
 namespace durarodi {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "UiTestSupport.h"
 #include "app/ui/DemoMode.h"
-#include "app/ui/MessageBox.h"
 #include "config/PropertyLines.h"
 #include "config/ui/PropertyPanel.h"
+#include "widgets/MessageBox.h"
 
 namespace durarodi {
 namespace {

@@ -6,16 +6,16 @@
 #include <algorithm>
 
 #include "UiTestSupport.h"
-#include "app/ui/StartRecordingPrompt.h"
 #include "app/ui/CommandDispatcher.h"
-#include "app/ui/ControlIds.h"
 #include "app/ui/DeviceActions.h"
-#include "app/ui/MessageBox.h"
+#include "app/ui/StartRecordingPrompt.h"
 #include "config/PropertyLines.h"
 #include "config/ui/PropertyPanel.h"
 #include "device/Commands.h"
 #include "history/ui/HistoryWindow.h"
 #include "realtime/ui/RealTimeWindow.h"
+#include "widgets/ControlIds.h"
+#include "widgets/MessageBox.h"
 
 namespace durarodi {
 namespace {
@@ -132,8 +132,11 @@ protected:
     // Acts on the prompt once it is open.
     void onPrompt(std::function<void(StartRecordingPrompt&)> act) {
         QTimer::singleShot(0, [this, act] {
-            waitUntil([] { return qobject_cast<StartRecordingPrompt*>(QApplication::activeModalWidget()); },
-                      5000);
+            waitUntil(
+                [] {
+                    return qobject_cast<StartRecordingPrompt*>(QApplication::activeModalWidget());
+                },
+                5000);
             if (auto* p = qobject_cast<StartRecordingPrompt*>(QApplication::activeModalWidget())) {
                 promptSeen = true;
                 act(*p);

@@ -17,18 +17,18 @@
 #include "UiTestSupport.h"
 #include "app/ui/AboutDialog.h"
 #include "app/ui/BottomBar.h"
+#include "app/ui/CommandDispatcher.h"
 #include "app/ui/LeftBar.h"
 #include "app/ui/RightBar.h"
-#include "app/ui/CommandDispatcher.h"
-#include "app/ui/ControlIds.h"
-#include "app/ui/MessageBox.h"
 #include "config/PropertyLines.h"
 #include "config/ui/DeviceInfoDialog.h"
 #include "config/ui/PropertyPanel.h"
 #include "config/ui/PropertyTitleStrip.h"
-#include "history/ui/HistoryWindow.h"
 #include "history/ui/DownloadProgressDialog.h"
+#include "history/ui/HistoryWindow.h"
 #include "realtime/ui/RealTimeWindow.h"
+#include "widgets/ControlIds.h"
+#include "widgets/MessageBox.h"
 
 namespace durarodi {
 namespace {
@@ -70,7 +70,6 @@ protected:
 TEST_F(MainWindowTest, StartsWithItsPanelsShownOrHiddenAtTheTopLeft) {
     auto w = startMainWindow();
     ASSERT_TRUE(w);
-    EXPECT_EQ(MainWindow::instance(), w.get());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Varnel 1-记录仪"));
     EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(w->geometry(), QRect(QPoint(0, 0), MainLayout::initialSize(w->metrics())));
@@ -467,13 +466,13 @@ TEST_F(MainWindowTest, ClosingHidesClearsTheDownloadMessagesFlagAndEndsTheRun) {
     auto w = startMainWindow();
     ASSERT_TRUE(w);
     w->show();
-    EXPECT_EQ(MainWindow::downloadMessagesAllowed.load(), 1);
+    EXPECT_EQ(HistoryWindow::downloadMessagesAllowed.load(), 1);
     bool closed = false;
     QObject::connect(w.get(), &MainWindow::closed, [&] { closed = true; });
     buttonOf(*w, ButtonId::Close)->click();
     EXPECT_TRUE(closed);
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(MainWindow::downloadMessagesAllowed.load(), 0);
+    EXPECT_EQ(HistoryWindow::downloadMessagesAllowed.load(), 0);
 }
 
 }  // namespace

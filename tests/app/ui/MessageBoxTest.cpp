@@ -1,7 +1,7 @@
 // The single message function: a capture records texts instead of showing boxes.
 #include <gtest/gtest.h>
 
-#include "app/ui/MessageBox.h"
+#include "widgets/MessageBox.h"
 
 namespace durarodi {
 namespace {

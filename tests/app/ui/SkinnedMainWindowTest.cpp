@@ -11,14 +11,14 @@
 #include "app/ui/BottomBar.h"
 #include "app/ui/LeftBar.h"
 #include "app/ui/RightBar.h"
-#include "app/ui/ControlIds.h"
-#include "app/ui/MessageBox.h"
-#include "app/ui/PanelTheme.h"
 #include "config/ui/PropertyPanel.h"
 #include "config/ui/PropertyTitleStrip.h"
 #include "skin/SkinCatalogue.h"
 #include "skin/SkinElements.h"
 #include "skin/ui/SkinnedButton.h"
+#include "widgets/ControlIds.h"
+#include "widgets/MessageBox.h"
+#include "widgets/PanelTheme.h"
 
 namespace durarodi {
 namespace {

@@ -15,11 +15,11 @@
 #include <thread>
 
 #include "app/ui/AutoConnect.h"
-#include "app/ui/MainWindow.h"
 #include "app/ui/CommandBar.h"
-#include "device/sim/DemoLoggerState.h"
-#include "device/sim/LoggerEmulator.h"
-#include "device/sim/LoggerState.h"
+#include "app/ui/MainWindow.h"
+#include "emulator/DemoLoggerState.h"
+#include "emulator/LoggerEmulator.h"
+#include "emulator/LoggerState.h"
 #include "platform/LocalTime.h"
 #include "platform/PortMap.h"
 #include "settings/ProgramSettings.h"

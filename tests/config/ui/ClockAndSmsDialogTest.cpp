@@ -11,11 +11,11 @@
 #include <cstring>
 
 #include "ConfigDialogSupport.h"
-#include "app/ui/MessageBox.h"
 #include "config/ui/AlarmSmsDialog.h"
 #include "config/ui/ClockDialog.h"
 #include "e2e/SmallLogger.h"
 #include "platform/LocalTime.h"
+#include "widgets/MessageBox.h"
 
 namespace durarodi {
 namespace {

@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "device/SerialPort.h"
 #include "device/Clock.h"
+#include "device/SerialPort.h"
 #include "device/Transaction.h"
-#include "device/sim/LoggerEmulator.h"
-#include "device/sim/LoggerState.h"
+#include "emulator/LoggerEmulator.h"
+#include "emulator/LoggerState.h"
 #include "platform/PortMap.h"
 
 namespace durarodi::testing {

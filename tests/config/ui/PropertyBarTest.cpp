@@ -6,11 +6,11 @@
 #include <QListWidget>
 #include <QTreeWidget>
 
-#include "settings/ProgramSettings.h"
 #include "config/PropertyLines.h"
 #include "config/ui/DeviceInfoDialog.h"
 #include "config/ui/PropertyPanel.h"
 #include "config/ui/PropertyTitleStrip.h"
+#include "settings/ProgramSettings.h"
 
 namespace durarodi {
 namespace {
@@ -185,8 +185,7 @@ TEST_F(PropertyBarTest, FullLengthPictureHoldsEveryLine) {
     const QSize before = panel.size();
     const QPixmap picture = panel.fullLengthPicture();
     const int lines = static_cast<int>(coreLines(PanelSource::Device).size());
-    EXPECT_GE(picture.height(),
-              panel.titleStrip()->height() + lines * PropertyPanel::kItemHeight);
+    EXPECT_GE(picture.height(), panel.titleStrip()->height() + lines * PropertyPanel::kItemHeight);
     EXPECT_EQ(panel.size(), before);
 }
 

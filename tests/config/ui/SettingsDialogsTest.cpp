@@ -12,14 +12,14 @@
 
 #include "app/ui/BottomBar.h"
 #include "app/ui/CommandDispatcher.h"
-#include "app/ui/ControlIds.h"
-#include "app/ui/MessageBox.h"
 #include "app/ui/UiTestSupport.h"
 #include "config/ui/SerialSettingsDialog.h"
 #include "config/ui/SystemSettingsDialog.h"
 #include "device/Commands.h"
 #include "platform/PortMap.h"
 #include "settings/ProgramSettings.h"
+#include "widgets/ControlIds.h"
+#include "widgets/MessageBox.h"
 
 namespace durarodi {
 namespace {

@@ -14,15 +14,15 @@
 #include <QTimer>
 
 #include "ConfigDialogSupport.h"
-#include "app/ui/MessageBox.h"
 #include "config/DeviceCommands.h"
 #include "config/ui/ConfigWizard.h"
+#include "config/ui/WizardAlarmPage.h"
 #include "config/ui/WizardBasicPage.h"
 #include "config/ui/WizardMonitoringPage.h"
 #include "config/ui/WizardRecordingPage.h"
-#include "config/ui/WizardAlarmPage.h"
 #include "e2e/SmallLogger.h"
 #include "platform/TextCodec.h"
+#include "widgets/MessageBox.h"
 
 namespace durarodi {
 namespace {

@@ -7,7 +7,7 @@
 #include <atomic>
 
 #include "HistoryWindowSupport.h"
-#include "history/ui/BusyWait.h"
+#include "widgets/BusyWait.h"
 
 namespace durarodi::testing {
 namespace {

@@ -11,7 +11,7 @@
 #include "app/ui/MainWindow.h"
 #include "config/DeviceCommands.h"
 #include "device/Commands.h"
-#include "device/sim/DemoLoggerState.h"
+#include "emulator/DemoLoggerState.h"
 #include "history/ChannelTexts.h"
 #include "settings/DeviceAccess.h"
 #include "views/ui/ChannelTableWidget.h"
@@ -45,7 +45,7 @@ protected:
     }
     void TearDown() override {
         HistoryWindowTest::TearDown();
-        MainWindow::downloadMessagesAllowed = 1;
+        HistoryWindow::downloadMessagesAllowed = 1;
     }
 
     bool downloaded() {
@@ -150,7 +150,8 @@ TEST_F(DownloadWindowTest, CancelDuringABlockShowsNoMessageAndEmptiesTheStore) {
     window->startDownload();
     ASSERT_TRUE(waitUntil([&] { return progress->blocksDone() == 2; }, 20000));
     EXPECT_TRUE(progress->isVisible());
-    progress->findChild<QPushButton*>(QString::number(DownloadProgressDialog::kCancelButton))->click();
+    progress->findChild<QPushButton*>(QString::number(DownloadProgressDialog::kCancelButton))
+        ->click();
     EXPECT_TRUE(progress->isHidden());
     EXPECT_EQ(window->userCancelled(), 1);
     EXPECT_EQ(window->downloadRunning(), 0);
@@ -220,7 +221,7 @@ TEST_F(DownloadWindowTest, NoFailureMessageOnceTheProgramIsClosing) {
     logger.emulator->addFault(silent);
     window->startDownload();
     ASSERT_TRUE(waitUntil([&] { return progress->blocksDone() == 1; }, 20000));
-    MainWindow::downloadMessagesAllowed = 0;
+    HistoryWindow::downloadMessagesAllowed = 0;
     ASSERT_TRUE(downloaded());
     QCoreApplication::processEvents();
     EXPECT_TRUE(messages.texts().isEmpty());

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "settings/ProgramSettings.h"
-#include "app/ui/MessageBox.h"
 #include "app/ui/UiTestSupport.h"
 #include "history/HistoryFixtures.h"
 #include "history/RecordFile.h"
-#include "history/ui/HistoryWindow.h"
 #include "history/ui/DownloadProgressDialog.h"
+#include "history/ui/HistoryWindow.h"
 #include "platform/LocalTime.h"
+#include "settings/ProgramSettings.h"
 #include "views/ui/UserChoices.h"
+#include "widgets/MessageBox.h"
 
 // Failure messages show texts as texts.
 inline void PrintTo(const QString& text, std::ostream* os) {

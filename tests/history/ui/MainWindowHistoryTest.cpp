@@ -3,16 +3,16 @@
 #include <QPushButton>
 
 #include "HistoryWindowSupport.h"
-#include "app/ui/ControlIds.h"
 #include "config/PropertyLines.h"
 #include "config/ui/PropertyPanel.h"
 #include "device/Commands.h"
-#include "device/sim/DemoLoggerState.h"
+#include "emulator/DemoLoggerState.h"
 #include "history/ChannelTexts.h"
 #include "history/TextExport.h"
 #include "views/ui/ChartPanel.h"
 #include "views/ui/DataListModel.h"
 #include "views/ui/SummaryTableWidget.h"
+#include "widgets/ControlIds.h"
 
 namespace durarodi::testing {
 namespace {
@@ -32,7 +32,7 @@ protected:
     void TearDown() override {
         window.reset();
         resetUserChoices();
-        MainWindow::downloadMessagesAllowed = 1;
+        HistoryWindow::downloadMessagesAllowed = 1;
     }
 
     HistoryWindow& history() { return *window->historyWindow(); }

@@ -10,9 +10,9 @@
 
 #include "HistoryWindowSupport.h"
 #include "support/PdfTools.h"
-#include "views/ui/PrintDialog.h"
 #include "views/ui/ChartPanel.h"
 #include "views/ui/PrintChoices.h"
+#include "views/ui/PrintDialog.h"
 
 namespace durarodi::testing {
 namespace {

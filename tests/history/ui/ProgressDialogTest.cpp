@@ -36,9 +36,15 @@ TEST(ProgressDialog, FollowsTheDownloadMessages) {
     };
     for (const ProgressStep& s : steps) {
         switch (s.event) {
-            case Event::Total: dialog.setBlockTotal(s.value); break;
-            case Event::Done: dialog.blockDone(s.value); break;
-            case Event::Restart: dialog.restartCount(); break;
+            case Event::Total:
+                dialog.setBlockTotal(s.value);
+                break;
+            case Event::Done:
+                dialog.blockDone(s.value);
+                break;
+            case Event::Restart:
+                dialog.restartCount();
+                break;
         }
         SCOPED_TRACE(::testing::Message() << static_cast<int>(s.event) << "," << s.value);
         EXPECT_EQ(dialog.text(), QString::fromUtf8(s.text));
@@ -83,7 +89,8 @@ TEST(ProgressDialog, CancelAndCloseTellTheHistoryWindowAndHide) {
         if (byClose)
             dialog.close();
         else
-            dialog.findChild<QPushButton*>(QString::number(DownloadProgressDialog::kCancelButton))->click();
+            dialog.findChild<QPushButton*>(QString::number(DownloadProgressDialog::kCancelButton))
+                ->click();
         EXPECT_TRUE(dialog.isHidden()) << byClose;
         EXPECT_EQ(history.userCancelled(), 1) << byClose;
         EXPECT_EQ(history.downloadRunning(), 0) << byClose;
@@ -120,9 +127,9 @@ TEST(HistoryWindowStatus, FailureMessageOnlyWhenNeitherCancelledNorClosing) {
     }
     {
         HistoryWindow history;
-        MainWindow::downloadMessagesAllowed = 0;
+        HistoryWindow::downloadMessagesAllowed = 0;
         history.downloadFailed();
-        MainWindow::downloadMessagesAllowed = 1;
+        HistoryWindow::downloadMessagesAllowed = 1;
         EXPECT_TRUE(messages.texts().isEmpty());
     }
 }

@@ -9,11 +9,11 @@
 
 #include "HistoryWindowSupport.h"
 #include "history/ChannelTexts.h"
-#include "views/ui/TimeQueryDialog.h"
 #include "views/ui/ChannelTableWidget.h"
 #include "views/ui/ChartPanel.h"
 #include "views/ui/DataListModel.h"
 #include "views/ui/HistoryChartWidget.h"
+#include "views/ui/TimeQueryDialog.h"
 
 namespace durarodi::testing {
 namespace {

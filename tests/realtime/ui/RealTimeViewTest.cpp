@@ -11,9 +11,9 @@
 #include "platform/LocalTime.h"
 #include "realtime/RealTimeFixture.h"
 #include "realtime/ui/CurveSettingsDialog.h"
-#include "realtime/ui/RealTimeWindow.h"
 #include "realtime/ui/RealChannelTable.h"
 #include "realtime/ui/RealTimeChartWidget.h"
+#include "realtime/ui/RealTimeWindow.h"
 #include "views/ui/UserChoices.h"
 
 namespace durarodi {

@@ -7,17 +7,17 @@
 #include <QTreeWidget>
 #include <chrono>
 
-#include "app/ui/ControlIds.h"
 #include "app/ui/UiTestSupport.h"
 #include "config/DeviceCommands.h"
 #include "config/ui/PropertyPanel.h"
 #include "device/Commands.h"
 #include "e2e/SmallLogger.h"
 #include "realtime/RealTimeRequest.h"
-#include "realtime/ui/RealTimeWindow.h"
 #include "realtime/ui/RealChannelTable.h"
 #include "realtime/ui/RealTimeChartWidget.h"
+#include "realtime/ui/RealTimeWindow.h"
 #include "settings/DeviceAccess.h"
+#include "widgets/ControlIds.h"
 
 namespace durarodi {
 namespace {

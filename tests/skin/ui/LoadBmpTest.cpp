@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "SkinFixture.h"
-#include "app/ui/MessageBox.h"
 #include "skin/ui/SkinnedPanel.h"
+#include "widgets/MessageBox.h"
 
 namespace durarodi {
 namespace {

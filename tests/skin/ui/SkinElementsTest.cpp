@@ -5,13 +5,13 @@
 #include <QPainter>
 
 #include "SkinFixture.h"
-#include "app/ui/MessageBox.h"
 #include "skin/SkinCatalogue.h"
+#include "skin/ui/SkinLabel.h"
+#include "skin/ui/SkinnedButton.h"
+#include "skin/ui/SkinnedCommandBar.h"
 #include "skin/ui/SkinnedPanel.h"
 #include "skin/ui/SkinnedPropertyTitle.h"
-#include "skin/ui/SkinLabel.h"
-#include "skin/ui/SkinnedCommandBar.h"
-#include "skin/ui/SkinnedButton.h"
+#include "widgets/MessageBox.h"
 
 namespace durarodi {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "device/sim/LoggerState.h"
+#include "emulator/LoggerState.h"
 
 namespace durarodi {
 

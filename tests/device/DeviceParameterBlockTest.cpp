@@ -7,7 +7,7 @@
 #include <ctime>
 #include <string>
 
-#include "config/DeviceParameterBlock.h"
+#include "device/DeviceParameterBlock.h"
 
 namespace durarodi {
 namespace {

@@ -1,5 +1,5 @@
 // The emulated logger's derived values, curves and the passing of its recording time.
-#include "device/sim/LoggerState.h"
+#include "emulator/LoggerState.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Fault names, rule parsing and the byte-level damage done to answers.
-#include "device/sim/FaultPlan.h"
+#include "emulator/FaultPlan.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,5 +1,5 @@
 // The message box function and its capture.
-#include "app/ui/MessageBox.h"
+#include "widgets/MessageBox.h"
 
 #include <QMessageBox>
 

@@ -1,5 +1,5 @@
 // The parameter block's helpers: code texts, byte order, tenths, GBK text fields, logger time.
-#include "config/DeviceParameterBlock.h"
+#include "device/DeviceParameterBlock.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The demo logger: a cold store's five channels, three days of records, one gap, a few ERRs.
-#include "device/sim/DemoLoggerState.h"
+#include "emulator/DemoLoggerState.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 // are shared with the public members under `lock`, the request log under `logLock`. stop() wakes
 // the thread through the terminal, so neither a quiet line nor a pause between answer pieces
 // delays it.
-#include "device/sim/LoggerEmulator.h"
+#include "emulator/LoggerEmulator.h"
 
 #include <algorithm>
 #include <atomic>
@@ -15,10 +15,10 @@
 #include <mutex>
 #include <thread>
 
-#include "device/sim/DemoLoggerState.h"
-#include "device/sim/LoggerResponder.h"
-#include "device/sim/LoggerState.h"
-#include "device/sim/RequestFramer.h"
+#include "emulator/DemoLoggerState.h"
+#include "emulator/LoggerResponder.h"
+#include "emulator/LoggerState.h"
+#include "emulator/RequestFramer.h"
 #include "platform/PseudoTerminal.h"
 
 namespace durarodi {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "device/sim/LoggerState.h"
+#include "emulator/LoggerState.h"
 
 namespace durarodi {
 

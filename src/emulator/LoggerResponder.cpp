@@ -1,5 +1,5 @@
 // Answers to the command catalogue from the emulated logger's state, and the writes' effects.
-#include "device/sim/LoggerResponder.h"
+#include "emulator/LoggerResponder.h"
 
 #include <algorithm>
 #include <cmath>

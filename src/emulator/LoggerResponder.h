@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "device/sim/LoggerState.h"
+#include "emulator/LoggerState.h"
 
 namespace durarodi {
 

@@ -1,5 +1,5 @@
 // Request framing with resynchronisation on the 0x3C start byte.
-#include "device/sim/RequestFramer.h"
+#include "emulator/RequestFramer.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Drawing of the program's icon.
-#include "app/ui/ProgramIcon.h"
+#include "widgets/ProgramIcon.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,5 +1,5 @@
 // Reading the emulator's state file: sections, keys, values, and how each one changes the logger.
-#include "device/sim/LoggerStateFile.h"
+#include "emulator/LoggerStateFile.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "device/sim/DemoLoggerState.h"
+#include "emulator/DemoLoggerState.h"
 #include "platform/TextCodec.h"
 
 namespace durarodi {

@@ -1,5 +1,5 @@
 // Event-processing waits and the busy state of long file work.
-#include "history/ui/BusyWait.h"
+#include "widgets/BusyWait.h"
 
 #include <QApplication>
 #include <QEvent>

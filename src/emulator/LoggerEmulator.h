@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "device/sim/FaultPlan.h"
+#include "emulator/FaultPlan.h"
 
 namespace durarodi {
 
