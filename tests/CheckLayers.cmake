@@ -29,6 +29,8 @@ set(bad "")
 file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp)
 foreach(rel IN LISTS files)
     get_filename_component(folder ${rel} DIRECTORY)
+    # The platform's per-system folders (posix/, win32/, entry/) are the platform layer itself.
+    string(REGEX REPLACE "^platform/.+" "platform" folder "${folder}")
     if(NOT DEFINED allowed_${folder})
         list(APPEND bad "${rel}: the folder ${folder} has no place in the layers")
         continue()

@@ -1,18 +1,18 @@
 // Option parsing, usage errors and configuration loading for the subcommands.
 #include "cli/CliSupport.h"
 
-#include <pthread.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <charconv>
 #include <climits>
 #include <cstdio>
-#include <ctime>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 
+#include "platform/FileSystem.h"
+#include "platform/LocalTime.h"
 #include "platform/PortMap.h"
+#include "platform/StopRequests.h"
 #include "settings/ProgramSettings.h"
 
 namespace durarodi {
@@ -104,16 +104,6 @@ int usageError(const CliCommand& command, const std::string& problem) {
     return kExitUsage;
 }
 
-std::string executableDirectory() {
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
-        return ".";
-    std::string full(path, static_cast<size_t>(length));
-    const size_t slash = full.rfind('/');
-    return slash == std::string::npos ? "." : (slash == 0 ? "/" : full.substr(0, slash));
-}
-
 void loadConfiguration(const std::string& overridePath) {
     ProgramSettings& s = settings();
     std::string path = overridePath;
@@ -169,27 +159,28 @@ int resolveChosenPort(int chosen, const Options& options, const char* failureTex
     return number;
 }
 
-sigset_t blockStopSignals() {
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGHUP);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    return stopSignals;
+int64_t savedAtTime() {
+    const char* fixed = std::getenv("SOURCE_DATE_EPOCH");
+    if (fixed != nullptr && fixed[0] != '\0') {
+        int64_t seconds = 0;
+        const char* end = fixed + std::strlen(fixed);
+        auto [stop, failure] = std::from_chars(fixed, end, seconds);
+        if (failure == std::errc() && stop == end && seconds >= 0)
+            return seconds;
+    }
+    return currentTime();
 }
 
 int runUntilDoneOrSignalled(const std::function<void()>& work, const std::function<void()>& stop) {
-    const sigset_t stopSignals = blockStopSignals();
+    holdStopRequests();
     std::atomic<bool> finished{false};
     std::thread worker([&] {
         work();
         finished.store(true);
     });
     int received = 0;
-    const timespec poll{0, 50'000'000};
     while (!finished.load()) {
-        const int number = sigtimedwait(&stopSignals, nullptr, &poll);
+        const int number = waitForStopRequest(50);
         if (number > 0 && received == 0)
             received = number;
         if (received != 0)

@@ -1,7 +1,7 @@
 // What the subcommands share: exit codes, option parsing, usage errors, configuration, the port.
 #pragma once
 
-#include <csignal>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -55,18 +55,15 @@ int chosenPort(const Options& options, std::string& error);
 // points to `ports`).
 int resolveChosenPort(int chosen, const Options& options, const char* failureText);
 
-// Blocks SIGINT, SIGTERM and SIGHUP in the calling thread (threads started later inherit the
-// mask) and returns that set, for sigwait/sigtimedwait: a long-running subcommand takes its stop
-// request in one place instead of in a handler.
-sigset_t blockStopSignals();
+// The "file saved" time an export states: now, or SOURCE_DATE_EPOCH (seconds since 1970) when
+// that is set to a plain number, so that two runs can write the same bytes (reproducible files).
+int64_t savedAtTime();
 
-// Runs `work` on a thread of its own while this thread waits for SIGINT, SIGTERM or SIGHUP (blocked
-// first, so the work's thread never receives them). Once a signal has come, `stop` is called at
-// once and then every 50 ms until the work has ended (so it can also stop what the work starts
-// after the first call). Returns the first signal received, 0 for none. The signals stay blocked.
+// Runs `work` on a thread of its own while this thread waits for a stop request (Ctrl+C,
+// SIGTERM, SIGHUP; held first, so the work's thread never receives them). Once one has come,
+// `stop` is called at once and then every 50 ms until the work has ended (so it can also stop
+// what the work starts after the first call). Returns the first request's number (the signal's),
+// 0 for none. Requests stay held.
 int runUntilDoneOrSignalled(const std::function<void()>& work, const std::function<void()>& stop);
-
-// The directory of the running executable ("." when it cannot be found).
-std::string executableDirectory();
 
 }  // namespace durarodi

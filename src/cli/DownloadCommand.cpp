@@ -1,6 +1,5 @@
 // `download`: connects to a logger, downloads its history as the download button does, and
 // writes it to a record file, a CSV or a text export.
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "history/HistoryDownload.h"
 #include "history/HistoryStore.h"
 #include "history/ProgressLine.h"
+#include "platform/Console.h"
 #include "session/DeviceJobs.h"
 #include "session/DownloadJob.h"
 #include "settings/ProgramSettings.h"
@@ -32,7 +32,7 @@ constexpr const char* kConnectFailed = "设备联机失败，请检查通信情�
 class ProgressLines : public DownloadObserver {
 public:
     explicit ProgressLines(const HistoryStore& store)
-        : store_(store), line_(stderr, isatty(STDERR_FILENO) != 0) {}
+        : store_(store), line_(stderr, isTerminal(stderr)) {}
 
     void started() { line_.started(); }
     void progressTotal(int blockCount) override {

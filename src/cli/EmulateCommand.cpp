@@ -1,5 +1,4 @@
 // `emulate`: an emulated logger on a pseudo-terminal, served until SIGINT or SIGTERM.
-#include <signal.h>
 
 #include <charconv>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include "emulator/DemoLoggerState.h"
 #include "emulator/LoggerEmulator.h"
 #include "emulator/LoggerStateFile.h"
+#include "platform/StopRequests.h"
 
 namespace durarodi {
 
@@ -52,9 +52,8 @@ int runEmulate(const CliCommand& self, const Arguments& arguments) {
         return kExitFailure;
     }
 
-    // Block the stop signals before the serving thread exists, so it inherits the mask and only
-    // sigwait below receives them.
-    const sigset_t stopSignals = blockStopSignals();
+    // Stop requests are held before the serving thread exists, so only the wait below takes them.
+    holdStopRequests();
 
     LoggerEmulator emulator(state, emulatorOptions);
     if (!emulator.start()) {
@@ -67,8 +66,7 @@ int runEmulate(const CliCommand& self, const Arguments& arguments) {
     std::fprintf(stderr, "durarodi-cli: emulated logger on %s; stop with Ctrl+C\n",
                  emulator.devicePath().c_str());
 
-    int received = 0;
-    sigwait(&stopSignals, &received);
+    waitForStopRequest(-1);
     emulator.stop();
     return kExitOk;
 }

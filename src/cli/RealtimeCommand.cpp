@@ -1,8 +1,7 @@
 // `realtime`: connects to a logger and takes live readings as the real-time window does, one CSV
 // line per reading on stdout.
-#include <signal.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "cli/CliSupport.h"
 #include "history/ChannelTexts.h"
 #include "platform/LocalTime.h"
+#include "platform/StopRequests.h"
 #include "realtime/RealTimeRequest.h"
 #include "realtime/RealTimeRing.h"
 #include "session/JobContext.h"
@@ -33,17 +33,12 @@ int64_t steadyMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Waits until the steady clock reaches `dueMs` or a stop signal comes; true for a signal.
-bool waitOrStop(const sigset_t& stopSignals, int64_t dueMs) {
+// Waits until the steady clock reaches `dueMs` or a stop request comes; true for a request.
+bool waitOrStop(int64_t dueMs) {
     for (;;) {
         const int64_t left = dueMs - steadyMs();
-        const timespec wait{static_cast<time_t>(left > 0 ? left / 1000 : 0),
-                            static_cast<long>(left > 0 ? left % 1000 * 1'000'000 : 0)};
-        const int number = sigtimedwait(&stopSignals, nullptr, &wait);
-        if (number > 0)
+        if (waitForStopRequest(static_cast<int>(std::clamp<int64_t>(left, 0, 1'000'000))) > 0)
             return true;
-        if (number < 0 && errno == EINTR)
-            continue;
         if (steadyMs() >= dueMs)
             return false;
     }
@@ -100,7 +95,7 @@ int runRealtime(const CliCommand& self, const Arguments& arguments) {
         interval = effectiveRealInterval(s.realTimeInterval);
 
     // Blocked before any waiting: a stop signal during a reading is taken after it.
-    const sigset_t stopSignals = blockStopSignals();
+    holdStopRequests();
     if (device.reconnect() != kExitOk)
         return kExitFailure;
 
@@ -114,7 +109,7 @@ int runRealtime(const CliCommand& self, const Arguments& arguments) {
     const int64_t startMs = steadyMs();
     int64_t dueMs = startMs;
     for (int taken = 0; count == 0 || taken < count; ++taken) {
-        if (waitOrStop(stopSignals, dueMs))
+        if (waitOrStop(dueMs))
             break;
         const RealTimeReading reading = device.run<RealTimeReading>([channels](JobContext& job) {
             return readRealTimeValues(job.transactor(), channels, currentTime());

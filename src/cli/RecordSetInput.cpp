@@ -11,6 +11,8 @@
 #include <set>
 
 #include "history/RecordFile.h"
+#include "platform/FileSystem.h"
+#include "platform/InputFile.h"
 #include "platform/LocalTime.h"
 #include "views/TimeQuery.h"
 
@@ -29,10 +31,9 @@ int daysInMonth(int year, int month) {
 // Why a record file could not be opened, beside the reader's own message.
 std::string openFailureReason(const std::string& path, OpenStatus status) {
     if (status == OpenStatus::OpenFailed) {
-        std::FILE* probe = std::fopen(path.c_str(), "rb");
-        if (probe == nullptr)
-            return "cannot read " + path + ": " + std::strerror(errno);
-        std::fclose(probe);
+        InputFile probe;
+        if (const int error = probe.open(path); error != 0)
+            return "cannot read " + path + ": " + systemErrorText(error);
         return "cannot read " + path + ": not a regular file";
     }
     return path;

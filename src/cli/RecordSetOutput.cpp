@@ -1,7 +1,6 @@
 // The output file of `download` and `export`.
 #include "cli/RecordSetOutput.h"
 
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -9,6 +8,7 @@
 
 #include "cli/CliSupport.h"
 #include "history/AtomicFileWriter.h"
+#include "platform/FileSystem.h"
 #include "history/RecordFile.h"
 #include "platform/LocalTime.h"
 #include "settings/ProgramSettings.h"
@@ -66,15 +66,6 @@ bool outputOption(const Options& options, std::string& path, ExportFormat& forma
     return true;
 }
 
-namespace {
-
-std::string directoryOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-}
-
-}  // namespace
-
 bool openOutputFile(AtomicFileWriter& writer) {
     if (writer.open())
         return true;
@@ -98,7 +89,7 @@ int writeRecordSetFile(AtomicFileWriter& writer, ExportFormat format, const Hist
             return kExitFailure;
         }
         const std::vector<ChannelRowTexts> texts = channelTableTexts(store, settings().units, fill);
-        const ExportSource source{store, params, texts, currentTime(), encoding};
+        const ExportSource source{store, params, texts, savedAtTime(), encoding};
         written = writeTextExport(writer, format, source);
     }
     const SaveStatus status = written ? writer.commit() : SaveStatus::WriteFailed;

@@ -5,13 +5,13 @@
 
 #include "cli/CliCommand.h"
 #include "cli/CliSupport.h"
+#include "platform/ProgramEntry.h"
 
 namespace durarodi {
-int printOverview(std::FILE* out);
-}
 
-int main(int argc, char** argv) {
-    using namespace durarodi;
+int printOverview(std::FILE* out);
+
+int programMain(int argc, char** argv) {
     Arguments arguments(argv + 1, argv + argc);
     if (arguments.empty()) {
         printOverview(stderr);
@@ -20,6 +20,15 @@ int main(int argc, char** argv) {
     const std::string& name = arguments.front();
     const CliCommand* command =
         findCliCommand(name == "--help" || name == "-h" ? std::string("help") : name);
+#ifdef DURARODI_CLI_WITHOUT_QT
+    if (command == nullptr && (name == "report" || name == "print")) {
+        std::fprintf(stderr,
+                     "durarodi-cli: \"%s\" is not part of this build: it needs the Qt library, "
+                     "which this build leaves out\n",
+                     name.c_str());
+        return kExitUsage;
+    }
+#endif
     if (command == nullptr) {
         std::fprintf(stderr, "durarodi-cli: unknown command \"%s\"\n", name.c_str());
         printOverview(stderr);
@@ -33,3 +42,5 @@ int main(int argc, char** argv) {
         return kExitFailure;
     }
 }
+
+}  // namespace durarodi

@@ -20,8 +20,8 @@ public:
         return flag.waitWhileSet(milliseconds);
     }
 
-    bool waitReadable(int fd, int milliseconds, const TransferFlag& flag) override {
-        switch (flag.waitReadableWhileSet(fd, milliseconds)) {
+    bool waitReadable(LineHandle line, int milliseconds, const TransferFlag& flag) override {
+        switch (flag.waitReadableWhileSet(line, milliseconds)) {
             case ReadableWait::Woken:
                 return false;
             case ReadableWait::Unusable:

@@ -28,14 +28,14 @@ public:
         return flag.load() != 0;
     }
 
-    // The fast link's wait for bytes on descriptor `fd` (-1: a link without one): returns when
+    // The fast link's wait for bytes on line `line` (kNoLine: a link without one): returns when
     // bytes may be waiting, when `milliseconds` have passed, or at once when `flag` is cleared
     // (or already was). It may return early with nothing new; callers check the line and their
     // deadline again. Returns false when the flag is clear. A clock that really waits must
     // override this; the default suits clocks that only record their waits: it waits a tick of
     // kReadableTickMs (less when less time is asked for) through waitMs.
-    virtual bool waitReadable(int fd, int milliseconds, const TransferFlag& flag) {
-        (void)fd;
+    virtual bool waitReadable(LineHandle line, int milliseconds, const TransferFlag& flag) {
+        (void)line;
         return waitMs(std::min(milliseconds, kReadableTickMs), flag);
     }
 
@@ -45,8 +45,8 @@ public:
 };
 
 // The real clock: sleepMs is std::this_thread::sleep_for, waitMs wakes when the flag is cleared,
-// waitReadable polls the descriptor together with the flag's wake-up (a tick of waitMs when it
-// cannot watch the descriptor).
+// waitReadable watches the line together with the flag's wake-up (a tick of waitMs when it
+// cannot watch the line).
 Clock& steadyClock();
 
 }  // namespace durarodi

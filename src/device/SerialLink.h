@@ -32,7 +32,7 @@ public:
     // clock never sleeps. A link with a descriptor to watch passes it on; the default, for links
     // without one, waits the clock's short tick.
     virtual bool waitReadable(int milliseconds, const TransferFlag& flag, Clock& clock) {
-        return clock.waitReadable(-1, milliseconds, flag);
+        return clock.waitReadable(kNoLine, milliseconds, flag);
     }
 
     // Set to 1 by every transaction at its start; any thread clears it to abort the running one,

@@ -30,15 +30,7 @@ bool SerialPort::open(int portNumber, int baudRate, char parity, int dataBits, i
     if (!device_.open(devicePath_)) {
         return failOpen(device_.lastError());
     }
-    termios base{};
-    if (!device_.getAttributes(base)) {
-        return failOpen(device_.lastError());
-    }
-    termios wanted{};
-    if (!makeLineState(base, baudRate, parity, dataBits, stopBits, wanted)) {
-        return failOpen(EINVAL);
-    }
-    if (!device_.setAttributes(wanted)) {
+    if (!device_.configure(baudRate, parity, dataBits, stopBits)) {
         return failOpen(device_.lastError());
     }
     // A pseudo-terminal has no modem lines; a port that cannot raise RTS still talks.
@@ -46,7 +38,6 @@ bool SerialPort::open(int portNumber, int baudRate, char parity, int dataBits, i
     // Stale input from before this attempt must not be taken for the answer. A failed flush
     // leaves at worst old bytes that the frame checks reject.
     device_.purge();
-    lineState_ = wanted;
     lastError_ = 0;
     return true;
 }
@@ -75,7 +66,7 @@ int SerialPort::write(const uint8_t* bytes, int length) {
 }
 
 bool SerialPort::waitReadable(int milliseconds, const TransferFlag& flag, Clock& clock) {
-    return clock.waitReadable(device_.isOpen() ? device_.fd() : -1, milliseconds, flag);
+    return clock.waitReadable(device_.lineHandle(), milliseconds, flag);
 }
 
 void SerialPort::close() {

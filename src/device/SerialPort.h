@@ -1,8 +1,6 @@
 // The real serial link: one COM port, opened per transaction attempt, polled, synchronous.
 #pragma once
 
-#include <termios.h>
-
 #include <string>
 
 #include "device/SerialLink.h"
@@ -10,9 +8,9 @@
 
 namespace durarodi {
 
-// COM numbers become device paths through portMap(). The Windows driver queue sizes (32768 in,
-// 500 out) have no termios counterpart: the kernel's tty buffers play that role and comfortably
-// hold a 600-byte history block while the transaction sleeps between polls.
+// COM numbers become device paths through portMap(). The input queue holds a whole 600-byte
+// history block while the transaction sleeps between polls (the kernel's tty buffers on Linux,
+// a 32768-byte driver queue on Windows).
 // No lock of its own: callers never run two transactions at once.
 class SerialPort : public SerialLink {
 public:
@@ -32,23 +30,20 @@ public:
     int read(int maxCount, uint8_t* destination) override;
     int write(const uint8_t* bytes, int length) override;
     void close() override;
-    // Watches the open device's descriptor through the clock (a tick when closed).
+    // Watches the open device's line through the clock (a tick when closed).
     bool waitReadable(int milliseconds, const TransferFlag& flag, Clock& clock) override;
 
     bool isOpen() const { return device_.isOpen(); }
-    // errno of the last failure: EINVAL for a port number outside 1..256, ENOENT when no device
+    // errno value of the last failure: EINVAL for a port number outside 1..256, ENOENT when no device
     // has the number, an unsupported line setting also EINVAL; otherwise the system's.
     int lastError() const { return lastError_; }
     // The device path of the last open attempt ("" when the number had none).
     const std::string& devicePath() const { return devicePath_; }
-    // The line state applied by the last successful open.
-    const termios& lineState() const { return lineState_; }
 
 private:
     bool failOpen(int errorNumber);
 
     SerialDevice device_;
-    termios lineState_{};
     std::string devicePath_;
     int lastError_ = 0;
 };

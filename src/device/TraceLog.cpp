@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/FileSystem.h"
+
 namespace durarodi {
 
 TraceLog::~TraceLog() {
@@ -13,9 +15,10 @@ TraceLog::~TraceLog() {
 
 bool TraceLog::open(const std::string& path, std::string& error) {
     std::lock_guard<std::mutex> guard(lock_);
-    std::FILE* file = std::fopen(path.c_str(), "we");
+    int reason = 0;
+    std::FILE* file = openOutputStream(path, reason);
     if (file == nullptr) {
-        error = std::strerror(errno);
+        error = systemErrorText(reason);
         return false;
     }
     if (file_ != nullptr)

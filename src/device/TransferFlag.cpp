@@ -33,10 +33,10 @@ bool TransferFlag::waitWhileSet(int milliseconds) const {
     return !cleared_.wait_until(lock, deadline, [this] { return value_.load() == 0; });
 }
 
-ReadableWait TransferFlag::waitReadableWhileSet(int fd, int milliseconds) const {
+ReadableWait TransferFlag::waitReadableWhileSet(LineHandle line, int milliseconds) const {
     if (value_.load() == 0)
         return ReadableWait::Woken;
-    return clearedEvent_.waitReadable(fd, milliseconds);
+    return clearedEvent_.waitReadable(line, milliseconds);
 }
 
 }  // namespace durarodi

@@ -33,10 +33,10 @@ public:
     // with the flag set, false as soon as it is (or already was) cleared.
     bool waitWhileSet(int milliseconds) const;
 
-    // Waits up to `milliseconds` for descriptor `fd` to have bytes while the flag is set: Woken
+    // Waits up to `milliseconds` for line `line` to have bytes while the flag is set: Woken
     // as soon as it is (or already was) cleared, Readable, TimedOut, or Unusable when this wait
-    // cannot watch `fd` (see ReadableWait); the caller then has to wait by other means.
-    ReadableWait waitReadableWhileSet(int fd, int milliseconds) const;
+    // cannot watch `line` (see ReadableWait); the caller then has to wait by other means.
+    ReadableWait waitReadableWhileSet(LineHandle line, int milliseconds) const;
 
 private:
     std::atomic<int> value_;

@@ -1,15 +1,11 @@
 // The emulator's pty, its serving thread, fault injection and line-rate pacing.
 //
 // Threading: one serving thread reads the master side, frames requests and writes answers; it is
-// the only user of the master descriptor and the framer. The state and the fault plan are shared
-// with the public members under `lock`, the request log under `logLock`. stop() wakes the thread
-// through a pipe, so neither a quiet line nor a pause between answer pieces delays it.
+// the only user of the terminal's controlling side and the framer. The state and the fault plan
+// are shared with the public members under `lock`, the request log under `logLock`. stop() wakes
+// the thread through the terminal, so neither a quiet line nor a pause between answer pieces
+// delays it.
 #include "emulator/LoggerEmulator.h"
-
-#include <fcntl.h>
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -23,6 +19,7 @@
 #include "emulator/LoggerResponder.h"
 #include "emulator/LoggerState.h"
 #include "emulator/RequestFramer.h"
+#include "platform/PseudoTerminal.h"
 
 namespace durarodi {
 
@@ -50,22 +47,6 @@ int64_t pcClockNow() {
         .count();
 }
 
-bool makeRaw(int fd) {
-    termios tio{};
-    if (tcgetattr(fd, &tio) != 0)
-        return false;
-    cfmakeraw(&tio);
-    cfsetispeed(&tio, B115200);
-    cfsetospeed(&tio, B115200);
-    return tcsetattr(fd, TCSANOW, &tio) == 0;
-}
-
-void closeFd(int& fd) {
-    if (fd >= 0)
-        ::close(fd);
-    fd = -1;
-}
-
 }  // namespace
 
 struct LoggerEmulator::Impl {
@@ -80,11 +61,7 @@ struct LoggerEmulator::Impl {
     std::atomic<size_t> discarded{0};
 
     mutable std::mutex lifeLock;  // start/stop and the descriptors' lifetime
-    int master = -1;
-    int slave = -1;
-    int wakeRead = -1;
-    int wakeWrite = -1;
-    std::string path;
+    PseudoTerminal terminal;
     std::thread thread;
     std::atomic<bool> stopping{false};
 
@@ -96,44 +73,12 @@ struct LoggerEmulator::Impl {
             faults.add(rule);
     }
 
-    bool open();
-    void closeAll();
     void serve();
     void handle(const std::vector<uint8_t>& frame, SteadyClock::time_point arrived);
     bool pause(SteadyClock::time_point until);
     bool writeAll(const uint8_t* data, size_t size);
     bool send(const std::vector<uint8_t>& bytes, SteadyClock::time_point earliest, bool pieces);
 };
-
-bool LoggerEmulator::Impl::open() {
-    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master < 0)
-        return false;
-    char name[PATH_MAX] = {};
-    if (grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0)
-        return false;
-    path = name;
-    slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (slave < 0 || !makeRaw(slave) || !makeRaw(master))
-        return false;
-    int flags = fcntl(master, F_GETFL);
-    if (flags < 0 || fcntl(master, F_SETFL, flags | O_NONBLOCK) != 0)
-        return false;
-    int wake[2];
-    if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0)
-        return false;
-    wakeRead = wake[0];
-    wakeWrite = wake[1];
-    return true;
-}
-
-void LoggerEmulator::Impl::closeAll() {
-    closeFd(slave);
-    closeFd(master);
-    closeFd(wakeRead);
-    closeFd(wakeWrite);
-    path.clear();
-}
 
 void LoggerEmulator::Impl::serve() {
     uint8_t buffer[4096];
@@ -145,24 +90,23 @@ void LoggerEmulator::Impl::serve() {
             timeout = static_cast<int>(
                 std::max<int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(left).count()));
         }
-        pollfd fds[2] = {{master, POLLIN, 0}, {wakeRead, POLLIN, 0}};
-        int ready = ::poll(fds, 2, timeout);
-        if (ready < 0 && errno != EINTR)
+        const TerminalWait ready = terminal.waitReadable(timeout);
+        if (ready == TerminalWait::Failed)
             break;
         if (stopping)
             break;
         std::vector<std::vector<uint8_t>> frames;
         SteadyClock::time_point now = SteadyClock::now();
-        if (ready > 0 && (fds[0].revents & POLLIN)) {
-            ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (ready == TerminalWait::Ready) {
+            const int64_t n = terminal.read(buffer, sizeof buffer);
             if (n > 0) {
                 lastByte = now;
                 frames = framer.feed(std::span<const uint8_t>(buffer, static_cast<size_t>(n)));
             }
-        } else if (ready == 0 && framer.hasPartial()) {
+        } else if (ready == TerminalWait::TimedOut && framer.hasPartial()) {
             frames = framer.expirePartial();
-        } else if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR))) {
-            // Cannot happen while our own slave descriptor is open; avoid spinning if it does.
+        } else if (ready == TerminalWait::HungUp) {
+            // Cannot happen while the terminal keeps its device side open; avoid spinning if it does.
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         discarded = framer.discardedBytes();
@@ -219,24 +163,22 @@ bool LoggerEmulator::Impl::pause(SteadyClock::time_point until) {
             std::this_thread::sleep_until(until);
             return !stopping;
         }
-        pollfd fd{wakeRead, POLLIN, 0};
-        ::poll(&fd, 1, static_cast<int>(micros / 1000));
+        terminal.waitWoken(static_cast<int>(micros / 1000));
     }
     return false;
 }
 
 bool LoggerEmulator::Impl::writeAll(const uint8_t* data, size_t size) {
     while (size > 0) {
-        ssize_t n = ::write(master, data, size);
+        const int64_t n = terminal.write(data, size);
         if (n > 0) {
             data += n;
             size -= static_cast<size_t>(n);
             continue;
         }
-        if (n < 0 && errno != EAGAIN && errno != EINTR)
+        if (n < 0)
             return false;
-        pollfd fds[2] = {{master, POLLOUT, 0}, {wakeRead, POLLIN, 0}};
-        if (::poll(fds, 2, kWriteStallMs) <= 0 || stopping)
+        if (terminal.waitWritable(kWriteStallMs) != TerminalWait::Ready || stopping)
             return false;
     }
     return true;
@@ -286,10 +228,8 @@ bool LoggerEmulator::start() {
     std::lock_guard<std::mutex> guard(impl_->lifeLock);
     if (impl_->thread.joinable())
         return true;
-    if (!impl_->open()) {
-        const int reason = errno;  // for the caller's message
-        impl_->closeAll();
-        errno = reason;
+    if (const int reason = impl_->terminal.open(); reason != 0) {
+        errno = reason;  // for the caller's message
         return false;
     }
     impl_->stopping = false;
@@ -306,10 +246,9 @@ void LoggerEmulator::stop() {
     if (!impl_->thread.joinable())
         return;
     impl_->stopping = true;
-    const uint8_t wake = 1;
-    [[maybe_unused]] ssize_t ignored = ::write(impl_->wakeWrite, &wake, 1);
+    impl_->terminal.wake();
     impl_->thread.join();
-    impl_->closeAll();
+    impl_->terminal.close();
     impl_->framer = RequestFramer{};
 }
 
@@ -320,7 +259,7 @@ bool LoggerEmulator::running() const {
 
 std::string LoggerEmulator::devicePath() const {
     std::lock_guard<std::mutex> guard(impl_->lifeLock);
-    return impl_->path;
+    return impl_->terminal.devicePath();
 }
 
 void LoggerEmulator::addFault(const FaultRule& rule) {

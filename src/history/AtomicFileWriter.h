@@ -1,4 +1,4 @@
-// Writes a file so that it appears only complete: an unnamed temporary linked into place.
+// Writes a save so that it appears only complete, through a buffer, with the save's outcome.
 #pragma once
 
 #include <atomic>
@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "history/ByteSink.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileSystem.h"
 
 namespace durarodi {
 
@@ -24,9 +26,6 @@ inline constexpr const char* kNothingToSaveText = "无有效数据保存";
 // The message box text of a failed save (empty for Saved).
 const char* saveStatusText(SaveStatus status);
 
-// The C library's text for an errno value ("No space left on device"); "" for 0.
-std::string systemErrorText(int errorNumber);
-
 // What a caller may hand a save besides the data: a flag that abandons it when set (from any
 // thread; seen before every piece of at most 1 MiB is written) and, after a failure, the
 // system's reason for it.
@@ -35,23 +34,16 @@ struct SaveControl {
     std::string reason;
 };
 
-// open() creates an unnamed file in the target's directory (O_TMPFILE): until commit() links it
-// into place nobody sees it, and a process killed at any moment, even by SIGKILL, leaves nothing
-// behind. Where the file system cannot make unnamed files, a named temporary with a short name
-// (".~dr" and 8 hex digits, so a target name of 255 bytes still works) is used instead and
-// removed on every failure and by the destructor.
+// The file is an AtomicFile (see there): until commit() succeeds the target is untouched, and
+// on every failure nothing of the save is left.
 //
-// Writes go through a 1 MiB buffer; larger writes go straight through in 1 MiB pieces. commit()
-// flushes and fsyncs, then links the file under the target's name (when the target exists: under
-// a short temporary name and renamed over it, so the old file is replaced in one step; the
-// named link exists only for that instant) and fsyncs the directory. Until commit() succeeds the
-// target is untouched. A replaced file keeps its permission bits. Not thread-safe apart from the
-// stop flag; one writer per save.
+// Writes go through a 1 MiB buffer; larger writes go straight through in 1 MiB pieces. Not
+// thread-safe apart from the stop flag; one writer per save.
 class AtomicFileWriter : public ByteSink {
 public:
-    // Unnamed: an O_TMPFILE file, or a named temporary where the file system has none. Named:
-    // always the named temporary (what other systems get; tests use it to reach that path).
-    enum class Temporary { Unnamed, Named };
+    // Unnamed: an unnamed file where the system has them. Named: always the named temporary
+    // (what other systems get; tests use it to reach that path).
+    using Temporary = AtomicFile::Temporary;
 
     explicit AtomicFileWriter(std::string path, Temporary temporary = Temporary::Unnamed);
     ~AtomicFileWriter() override;
@@ -66,25 +58,19 @@ public:
 
     // A flag that makes every later write fail (errno ECANCELED) once set.
     void setStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
-    // errno of the first failure (0 while there is none) and the system's text for it.
-    int systemError() const { return errno_; }
-    std::string reason() const { return systemErrorText(errno_); }
+    // errno value of the first failure (0 while there is none) and the system's text for it.
+    int systemError() const { return errno_ != 0 ? errno_ : file_.error(); }
+    std::string reason() const { return systemErrorText(systemError()); }
     // The path being written.
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return file_.path(); }
 
 private:
-    bool openNamed(const std::string& directory);
     bool flushBuffer();
     bool writeAll(const char* data, size_t size);
-    bool linkIntoPlace();
     bool fail(int errorNumber);
-    void discard();
 
-    std::string path_;
-    Temporary temporary_;
-    std::string temporaryPath_;  // a named temporary or link that must not outlive the writer
-    int fd_ = -1;
-    bool unnamed_ = false;
+    AtomicFile file_;
+    bool opened_ = false;
     bool failed_ = false;
     int errno_ = 0;
     const std::atomic<bool>* stop_ = nullptr;

@@ -49,6 +49,20 @@ bool sameFields(const Civil& c, const std::tm& t) {
            c.hour == t.tm_hour && c.minute == t.tm_min && c.second == t.tm_sec;
 }
 
+// The UTC offset a local broken-down time of `seconds` shows: its fields read as UTC, minus the
+// time itself (what tm_gmtoff holds where the C library has it).
+int64_t offsetOf(int64_t seconds, const std::tm& local) {
+    int64_t year = local.tm_year + 1900LL;
+    const int64_t month = local.tm_mon + 1;
+    year -= month <= 2 ? 1 : 0;
+    const int64_t era = floorDiv(year, 400);
+    const int64_t yearOfEra = year - era * 400;
+    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + local.tm_mday - 1;
+    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    const int64_t days = era * 146097 + dayOfEra - 719468;
+    return days * 86400 + local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec - seconds;
+}
+
 char* twoDigits(char* p, int v) {
     p[0] = static_cast<char>('0' + v / 10);
     p[1] = static_cast<char>('0' + v % 10);
@@ -63,9 +77,9 @@ bool DateTimeText::loadHour(int64_t hourStart) {
     std::tm last{};
     if (!splitLocalTime(hourStart, first) || !splitLocalTime(hourStart + kHour - 1, last))
         return false;
-    if (first.tm_gmtoff != last.tm_gmtoff)
+    const int64_t offset = offsetOf(hourStart, first);
+    if (offset != offsetOf(hourStart + kHour - 1, last))
         return false;  // the offset changes inside this hour: no caching here
-    const int64_t offset = first.tm_gmtoff;
     if (!sameFields(civilFromSeconds(hourStart + offset), first) ||
         !sameFields(civilFromSeconds(hourStart + kHour - 1 + offset), last)) {
         return false;

@@ -1,9 +1,6 @@
 // Record file writer and reader: little-endian fields, every length checked before it is used.
 #include "history/RecordFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -16,6 +13,7 @@
 #include <vector>
 
 #include "history/DebugSink.h"
+#include "platform/InputFile.h"
 #include "platform/MachineMemory.h"
 
 namespace durarodi {
@@ -114,29 +112,17 @@ private:
 
 class FileSource : public Source {
 public:
-    FileSource(int fd, uint64_t size) : fd_(fd), size_(size) {}
+    FileSource(InputFile& file, uint64_t size) : file_(file), size_(size) {}
     uint64_t size() const override { return size_; }
     bool readAt(uint64_t offset, void* destination, size_t count) override {
         if (offset > size_ || count > size_ - offset)
             return false;
-        auto* out = static_cast<char*>(destination);
-        while (count > 0) {
-            // Large reads go straight into the row arrays, in pieces the kernel accepts.
-            const size_t piece = std::min<size_t>(count, size_t{1} << 30);
-            const ssize_t n = ::pread(fd_, out, piece, static_cast<off_t>(offset));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            out += n;
-            offset += static_cast<uint64_t>(n);
-            count -= static_cast<size_t>(n);
-        }
-        return true;
+        // Large reads go straight into the row arrays.
+        return file_.readAt(offset, destination, count);
     }
 
 private:
-    int fd_;
+    InputFile& file_;
     uint64_t size_;
 };
 
@@ -327,21 +313,14 @@ OpenStatus openRecordFile(const std::string& path, HistoryStore& store,
                           DeviceParameterBlock& params) {
     if (!hasRecordFileExtension(path))
         return OpenStatus::WrongExtension;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    InputFile file;
+    if (file.open(path) != 0)
         return OpenStatus::OpenFailed;
-    struct stat info {};
-    OpenStatus status = OpenStatus::OpenFailed;
-    if (::fstat(fd, &info) == 0) {
-        if (S_ISREG(info.st_mode)) {
-            FileSource source(fd, static_cast<uint64_t>(info.st_size));
-            status = readRecord(source, store, params);
-        } else {
-            status = OpenStatus::OpenFailed;  // a directory, device or pipe is no record file
-        }
-    }
-    ::close(fd);
-    return status;
+    PathInfo info;
+    if (file.inspect(info) != 0 || info.kind != PathKind::Regular)
+        return OpenStatus::OpenFailed;  // a directory, device or pipe is no record file
+    FileSource source(file, info.size);
+    return readRecord(source, store, params);
 }
 
 OpenStatus readRecordBytes(const uint8_t* data, size_t size, HistoryStore& store,

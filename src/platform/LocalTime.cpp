@@ -1,32 +1,10 @@
-// Local calendar time through the C library (mktime, localtime_r, asctime_r).
+// The text forms of local times and the current time; the calendar itself is per system.
 #include "platform/LocalTime.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace durarodi {
-
-int64_t makeLocalTime(int year, int month, int day, int hour, int minute, int second) {
-    std::tm fields{};
-    fields.tm_year = year - 1900;
-    fields.tm_mon = month - 1;
-    fields.tm_mday = day;
-    fields.tm_hour = hour;
-    fields.tm_min = minute;
-    fields.tm_sec = second;
-    fields.tm_isdst = -1;
-    const time_t result = mktime(&fields);
-    return static_cast<int64_t>(result);
-}
-
-bool splitLocalTime(int64_t seconds, std::tm& out) {
-    const auto t = static_cast<time_t>(seconds);
-    if (static_cast<int64_t>(t) != seconds || localtime_r(&t, &out) == nullptr) {
-        out = std::tm{};
-        return false;
-    }
-    return true;
-}
 
 std::string formatDateTime(int64_t seconds) {
     std::tm fields{};
@@ -47,20 +25,22 @@ std::string formatTimeOfDay(int64_t seconds) {
     return text;
 }
 
+// The C standard's asctime layout, "%.3s %.3s%3d %.2d:%.2d:%.2d %d"; written out here because
+// not every C runtime keeps it (Windows pads the day with a zero).
 std::string asctimeText(int64_t seconds) {
+    static constexpr const char kDays[7][4] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr const char kMonths[12][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::tm fields{};
-    if (!splitLocalTime(seconds, fields)) {
+    if (!splitLocalTime(seconds, fields) || fields.tm_wday < 0 || fields.tm_wday > 6 ||
+        fields.tm_mon < 0 || fields.tm_mon > 11) {
         return {};
     }
-    char text[64];  // asctime_r needs 26 bytes for four-digit years
-    if (asctime_r(&fields, text) == nullptr) {
-        return {};
-    }
-    std::string result(text);
-    if (!result.empty() && result.back() == '\n') {
-        result.pop_back();
-    }
-    return result;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3s %.3s%3d %.2d:%.2d:%.2d %d", kDays[fields.tm_wday],
+                  kMonths[fields.tm_mon], fields.tm_mday, fields.tm_hour, fields.tm_min,
+                  fields.tm_sec, fields.tm_year + 1900);
+    return text;
 }
 
 int64_t currentTime() {

@@ -23,7 +23,7 @@ std::string formatDateTime(int64_t seconds);
 // "%02d:%02d:%02d" of the local time of day, e.g. "07:08:09" (zeros when unconvertible).
 std::string formatTimeOfDay(int64_t seconds);
 
-// The C library's asctime text, "Tue Mar  5 07:08:09 2024", without its trailing newline.
+// The C standard's asctime text, "Tue Mar  5 07:08:09 2024", without its trailing newline.
 // Empty when the time cannot be converted.
 std::string asctimeText(int64_t seconds);
 

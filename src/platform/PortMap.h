@@ -21,7 +21,10 @@ struct PortEntry {
 //    0, i.e. not PORT_UNKNOWN; a missing `type` file counts as hardware), then /dev/ttyUSB*, then
 //    /dev/ttyACM*, each by ascending numeric index. A device that a pin already names (same file
 //    after resolving links) is not numbered a second time.
-// The /dev and /sys roots are injectable so tests can use a fake tree. All members are thread-safe.
+// The /dev and /sys roots are injectable so tests can use a fake tree. On Windows the devices
+// present are the COM ports of the registry's HARDWARE\DEVICEMAP\SERIALCOMM, each keeping its
+// own number, and a number without a pin names \\.\COMn whether present or not ("COM%d" is
+// native there). All members are thread-safe.
 class PortMap {
 public:
     explicit PortMap(std::string devRoot = "/dev", std::string sysRoot = "/sys");

@@ -1,20 +1,24 @@
-// A descriptor another thread can make readable, so one poll(2) waits for a line and a wake-up.
+// An event another thread can signal, so one wait covers a line's bytes and a wake-up.
 #pragma once
+
+#include "platform/LineHandle.h"
 
 namespace durarodi {
 
 // What WakeEvent::waitReadable saw.
 enum class ReadableWait {
-    Readable,  // the watched descriptor has bytes to read
+    Readable,  // the watched line has bytes to read
     Woken,     // the event was signalled (checked first: a wake-up wins over bytes)
     TimedOut,  // neither within the time, or an interrupted wait (callers check again)
-    Unusable,  // nothing to wait on: no event or no descriptor, a failed poll, or a line that
+    Unusable,  // nothing to wait on: no event or no line, a failed wait, or a line that
                // reports hang-up or error; the caller must wait some other way
 };
 
-// An eventfd: signal() makes it readable until reset() drains it. Signalling and resetting may
-// come from any thread; a wait that is running when the event is signalled ends at once. When
-// the kernel refuses the descriptor, descriptor() is -1 and every wait reports Unusable.
+// POSIX: an eventfd polled together with the line's descriptor. Windows: a manual-reset event
+// waited on together with an overlapped WaitCommEvent(EV_RXCHAR) on the COM handle.
+// signal() makes the event set until reset(). Signalling and resetting may come from any thread;
+// a wait that is running when the event is signalled ends at once. When the system refuses the
+// event, every wait reports Unusable.
 class WakeEvent {
 public:
     WakeEvent();
@@ -24,13 +28,13 @@ public:
 
     void signal();
     void reset();
-    int descriptor() const { return fd_; }
+    bool usable() const { return event_ != kNoLine; }
 
-    // Waits at most `timeoutMs` (not below 0) until `fd` is readable or this event is signalled.
-    ReadableWait waitReadable(int fd, int timeoutMs) const;
+    // Waits at most `timeoutMs` (not below 0) until `line` has bytes or this event is signalled.
+    ReadableWait waitReadable(LineHandle line, int timeoutMs) const;
 
 private:
-    int fd_ = -1;
+    LineHandle event_ = kNoLine;
 };
 
 }  // namespace durarodi

@@ -1,9 +1,6 @@
 // Private-profile INI reading and in-place single-key writing with atomic saves.
 #include "settings/IniFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +8,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/AtomicFile.h"
+#include "platform/FileSystem.h"
+#include "platform/InputFile.h"
 
 namespace durarodi {
 
@@ -108,42 +109,6 @@ std::string firstCharacters(const std::string& text, size_t maxChars) {
     return text;
 }
 
-// mkdir -p for the directory part of a path; 0, or the errno of the step that failed.
-int makeParentDirectories(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos || slash == 0) {
-        return 0;
-    }
-    const std::string dir = path.substr(0, slash);
-    struct stat info {};
-    if (stat(dir.c_str(), &info) == 0) {
-        return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
-    }
-    if (errno != ENOENT) {
-        return errno;  // a directory that exists but cannot be looked at is not made again
-    }
-    if (const int error = makeParentDirectories(dir); error != 0) {
-        return error;
-    }
-    return mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST ? 0 : errno;
-}
-
-// Writes all of `data`; false with errno set by the write that failed.
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t put = ::write(fd, data.data() + done, data.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<size_t>(put);
-    }
-    return true;
-}
-
 }  // namespace
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {}
@@ -185,36 +150,33 @@ static_assert(IniFile::kSizeLimit == 1024 * 1024);
 bool IniFile::load() {
     problem_.clear();
     // Non-blocking, so a FIFO at the path cannot hold the open; a terminal never becomes ours.
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        if (errno != ENOENT && errno != ENOTDIR) {
-            problem_ = std::strerror(errno);
+    InputFile file;
+    if (const int error = file.open(path_); error != 0) {
+        if (error != ENOENT && error != ENOTDIR) {
+            problem_ = systemErrorText(error);
         }
         parse({});
         return false;
     }
     std::string data;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        problem_ = std::strerror(errno);
-    } else if (!S_ISREG(info.st_mode)) {
+    PathInfo info;
+    if (const int error = file.inspect(info); error != 0) {
+        problem_ = systemErrorText(error);
+    } else if (info.kind != PathKind::Regular) {
         problem_ = "not a regular file";
-    } else if (static_cast<uint64_t>(info.st_size) > kSizeLimit) {
+    } else if (info.size > kSizeLimit) {
         problem_ = kTooLargeText;
     } else {
         // Read at most one byte past the limit: a file that grew meanwhile is refused too.
-        data.resize(static_cast<size_t>(info.st_size) + 1);
+        data.resize(static_cast<size_t>(info.size) + 1);
         size_t got = 0;
         while (problem_.empty() && got < kSizeLimit + 1) {
             if (got == data.size()) {
                 data.resize(std::min<size_t>(data.size() * 2, kSizeLimit + 1));
             }
-            const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
+            const int64_t n = file.read(data.data() + got, data.size() - got);
             if (n < 0) {
-                problem_ = std::strerror(errno);
+                problem_ = systemErrorText(file.error());
             }
             if (n <= 0) {
                 break;
@@ -226,7 +188,7 @@ bool IniFile::load() {
         }
         data.resize(got);
     }
-    ::close(fd);
+    file.close();
     if (!problem_.empty()) {
         parse({});
         return false;
@@ -401,48 +363,23 @@ std::string IniFile::writeKey(const std::string& section, const std::string& key
 
 std::string IniFile::save() const {
     // Write through a link to the file it names, so a linked configuration stays linked.
-    std::string target = path_;
-    char buffer[PATH_MAX];
-    if (realpath(path_.c_str(), buffer) != nullptr) {
-        target = buffer;
+    const std::string target = resolvedPath(path_);
+    if (const int error = makeDirectories(directoryOf(target)); error != 0) {
+        return systemErrorText(error);
     }
-    if (const int error = makeParentDirectories(target); error != 0) {
-        return std::strerror(error);
+    // The file is replaced whole, so a crash never leaves half a configuration.
+    AtomicFile file(target);
+    const std::string data = text();
+    int error = file.open();
+    if (error == 0) {
+        error = file.write(data.data(), data.size());
     }
-    mode_t mode = 0644;
-    struct stat info {};
-    if (stat(target.c_str(), &info) == 0) {
-        mode = info.st_mode & 07777;
-    }
-
-    const size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temporary = dir + "/." + base + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        return std::strerror(errno);
-    }
-    // The first step that fails gives the reason; errno is taken before anything else runs.
-    int error = 0;
-    if (!writeAll(fd, text()) || fchmod(fd, mode) != 0 || fsync(fd) != 0) {
-        error = errno;
-    }
-    if (::close(fd) != 0 && error == 0) {
-        error = errno;
-    }
-    if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) {
-        error = errno;
+    if (error == 0 && file.commit() != AtomicFile::Failure::None) {
+        error = file.error() != 0 ? file.error() : EIO;
     }
     if (error != 0) {
-        unlink(temporary.c_str());
-        return std::strerror(error);
-    }
-    // Make the rename itself durable; a failure here no longer endangers the file's contents.
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        ::close(dirFd);
+        file.discard();
+        return systemErrorText(error);
     }
     return {};
 }

@@ -1,16 +1,15 @@
 // The program settings object: the configuration file's keys, line settings, found ports.
 #include "settings/ProgramSettings.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <mutex>
 
+#include "platform/AtomicFile.h"
+#include "platform/FileSystem.h"
+#include "platform/InputFile.h"
 #include "platform/PortMap.h"
 #include "settings/IniFile.h"
 
@@ -80,61 +79,33 @@ Colour parseColourText(const std::string& text) {
 std::string configurationPath(const std::string& executableDir) {
     const std::string dir = directoryWithoutSlash(executableDir);
     const std::string beside = besidePath(executableDir);
-    const bool present = access(beside.c_str(), F_OK) == 0;
-    if (present ? access(beside.c_str(), W_OK) == 0 : access(dir.c_str(), W_OK) == 0) {
+    if (pathExists(beside) ? pathWritable(beside) : pathWritable(dir)) {
         return beside;
     }
-    std::string base;
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    if (configHome != nullptr && configHome[0] == '/') {  // relative values are to be ignored
-        base = configHome;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (home != nullptr && home[0] != '\0') {
-            base = home;
-        } else {
-            passwd entry{};
-            passwd* found = nullptr;
-            char buffer[4096];
-            if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 &&
-                found != nullptr) {
-                base = found->pw_dir;
-            }
-        }
-        base += "/.config";
-    }
-    return base + "/DURarodi/" + kConfigFileName;
+    return userConfigurationBase() + "/DURarodi/" + kConfigFileName;
 }
 
 bool seedConfiguration(const std::string& path, const std::string& executableDir) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    if (fs::exists(path, error)) {
+    if (pathExists(path)) {
         return true;
     }
     const std::string defaults = besidePath(executableDir);
-    if (defaults == path || !fs::is_regular_file(defaults, error)) {
+    PathInfo info;
+    if (defaults == path || inspectPath(defaults, info) != 0 || info.kind != PathKind::Regular ||
+        info.size > IniFile::kSizeLimit) {
         return false;
     }
-    const fs::path target(path);
-    fs::create_directories(target.parent_path(), error);
-    // Copied under a temporary name and renamed, so a half-copied file never passes for the
-    // user's configuration.
-    const fs::path temporary = target.string() + ".new";
-    if (!fs::copy_file(defaults, temporary, fs::copy_options::overwrite_existing, error)) {
-        fs::remove(temporary, error);
+    std::string data(static_cast<size_t>(info.size), '\0');
+    InputFile source;
+    if (source.open(defaults) != 0 || !source.readAt(0, data.data(), data.size())) {
         return false;
     }
-    // The user's own copy must be writable even when the shipped file is read-only.
-    fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write,
-                    fs::perm_options::add, error);
-    std::error_code renameError;
-    fs::rename(temporary, target, renameError);
-    if (renameError) {
-        fs::remove(temporary, error);
-        return false;
-    }
-    return true;
+    makeDirectories(directoryOf(path));
+    // Written whole or not at all, so a half-copied file never passes for the user's
+    // configuration; the new file is the user's and writable even when the shipped one is not.
+    AtomicFile target(path);
+    return target.open() == 0 && target.write(data.data(), data.size()) == 0 &&
+           target.commit() == AtomicFile::Failure::None;
 }
 
 void ProgramSettings::readConfiguration(const std::string& path) {

@@ -1,21 +1,20 @@
 // Bounded reading of outside files.
 #include "skin/BoundedFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+
+#include "platform/FileSystem.h"
+#include "platform/InputFile.h"
 
 namespace durarodi {
 
 FileCheck checkBoundedFile(const std::string& path, size_t limit) {
-    struct stat info {};
-    if (path.empty() || stat(path.c_str(), &info) != 0)
-        return errno == EACCES ? FileCheck::Unreadable : FileCheck::Missing;
-    if (!S_ISREG(info.st_mode))
+    PathInfo info;
+    if (const int error = inspectPath(path, info); error != 0)
+        return error == EACCES ? FileCheck::Unreadable : FileCheck::Missing;
+    if (info.kind != PathKind::Regular)
         return FileCheck::NotRegular;
-    if (static_cast<unsigned long long>(info.st_size) > limit)
+    if (info.size > limit)
         return FileCheck::TooLarge;
     return FileCheck::Ok;
 }
@@ -25,35 +24,28 @@ FileCheck readBoundedFile(const std::string& path, size_t limit, std::string& ou
     const FileCheck check = checkBoundedFile(path, limit);
     if (check != FileCheck::Ok)
         return check;
-    // O_NONBLOCK: should the path have become a FIFO since the check, opening must not wait.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    // Opening never waits: should the path have become a FIFO since the check, it is refused.
+    InputFile file;
+    if (file.open(path) != 0)
         return FileCheck::Unreadable;
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
+    PathInfo info;
+    if (file.inspect(info) != 0 || info.kind != PathKind::Regular)
         return FileCheck::NotRegular;
-    }
     char buffer[65536];
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
+        const int64_t got = file.read(buffer, sizeof buffer);
         if (got < 0) {
-            ::close(fd);
             out.clear();
             return FileCheck::Unreadable;
         }
         if (got == 0)
             break;
         if (out.size() + static_cast<size_t>(got) > limit) {
-            ::close(fd);
             out.clear();
             return FileCheck::TooLarge;
         }
         out.append(buffer, static_cast<size_t>(got));
     }
-    ::close(fd);
     return FileCheck::Ok;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -283,6 +284,25 @@ TEST_F(ExportCommand, WithoutARangeTheRecordFileComesOutByteForByte) {
     const CliResult result = runCli({"export", source(), "-o", output + ".qd"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(readBytes(output + ".qd"), readBytes(source()));
+}
+
+// SOURCE_DATE_EPOCH fixes the "saved" time of line 1, so two runs write the same bytes; a value
+// that is not a plain number of seconds leaves it at the time of the run.
+TEST_F(ExportCommand, SourceDateEpochFixesTheSavedTime) {
+    struct Case {
+        const char* value;
+        bool fixed;
+    };
+    for (const Case& c : {Case{"1714550400", true}, Case{"17x", false}, Case{"-5", false}}) {
+        ::setenv("SOURCE_DATE_EPOCH", c.value, 1);
+        const CliResult result = runCli({"export", source(), "-o", output + ".csv"});
+        ::unsetenv("SOURCE_DATE_EPOCH");
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const std::vector<std::string> lines = exportLines(output + ".csv");
+        ASSERT_FALSE(lines.empty());
+        const std::string stamp = "文件保存时间：," + formatDateTime(1714550400);
+        EXPECT_EQ(lines[0] == stamp, c.fixed) << c.value << ": " << lines[0];
+    }
 }
 
 TEST_F(ExportCommand, AStartAfterTheEndIsRefused) {

@@ -1,5 +1,6 @@
 // SerialPort against a real pseudo-terminal: port range, queued reads, writes, purge, sharing.
 #include "device/SerialPort.h"
+#include "platform/posix/LineState.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,7 @@ TEST_F(SerialPortTest, OpenDropsStaleInput) {
 TEST_F(SerialPortTest, OpenAppliesTheLineSettings) {
     SerialPort port;
     ASSERT_TRUE(port.open(number_, 9600, 'E', 7, 2));
-    const termios& applied = port.lineState();
+    const termios applied = lastAppliedLineState();
     EXPECT_EQ(cfgetospeed(&applied), static_cast<speed_t>(B9600));
     EXPECT_EQ(applied.c_cflag & (PARENB | PARODD | CMSPAR | CSTOPB | CSIZE),
               static_cast<tcflag_t>(PARENB | CSTOPB | CS7));

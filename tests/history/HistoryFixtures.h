@@ -23,18 +23,29 @@ public:
         hadOld_ = old != nullptr;
         if (hadOld_)
             old_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
+        setZone(zone);
     }
-    ~TimeZoneGuard() {
-        if (hadOld_)
-            ::setenv("TZ", old_.c_str(), 1);
+    ~TimeZoneGuard() { setZone(hadOld_ ? old_.c_str() : nullptr); }
+    TimeZoneGuard(const TimeZoneGuard&) = delete;
+    TimeZoneGuard& operator=(const TimeZoneGuard&) = delete;
+
+private:
+    static void setZone(const char* zone) {
+#ifdef _WIN32
+        // The Windows C runtime knows only the "CST-8" form of a zone without summer time.
+        const std::string value = zone == nullptr                           ? ""
+                                  : std::string(zone) == "Asia/Shanghai" ? "CST-8"
+                                                                          : zone;
+        _putenv_s("TZ", value.c_str());
+        _tzset();
+#else
+        if (zone != nullptr)
+            ::setenv("TZ", zone, 1);
         else
             ::unsetenv("TZ");
         ::tzset();
+#endif
     }
-    TimeZoneGuard(const TimeZoneGuard&) = delete;
-    TimeZoneGuard& operator=(const TimeZoneGuard&) = delete;
 
 private:
     bool hadOld_ = false;

@@ -1,5 +1,6 @@
 // The termios line-state builder, and SerialDevice against a real pseudo-terminal.
 #include "platform/SerialDevice.h"
+#include "platform/posix/LineState.h"
 
 #include <gtest/gtest.h>
 

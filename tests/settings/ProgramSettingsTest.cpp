@@ -204,8 +204,8 @@ TEST_F(ProgramSettingsTest, AFailedWriteSaysWhyAndLeavesEverythingAsItWas) {
         // Refused at start-up: the path names a directory, or a file too large to be ours.
         {"path is a directory", dir_ + "/folder", "not a regular file"},
         {"file too large", dir_ + "/huge.ini", "larger than 1 MiB"},
-        // The file is missing, so reading passes, but the temporary name beside it is too long.
-        {"temporary name too long", dir_ + "/" + std::string(250, 'c'), "File name too long"},
+        // The file is missing, so reading passes, but no file can have that name.
+        {"name too long", dir_ + "/" + std::string(256, 'c'), "File name too long"},
         {"nothing read", "", "no configuration file was read"},
     };
     std::ofstream(dir_ + "/blocker") << original;

@@ -1,16 +1,13 @@
 // Blocking the stop signals around the start of a worker thread (POSIX signal masks).
 #include "platform/WorkerSignals.h"
 
-#ifndef _WIN32
 #include <pthread.h>
 #include <signal.h>
 
 #include <cstring>
-#endif
 
 namespace durarodi {
 
-#ifndef _WIN32
 static_assert(sizeof(sigset_t) <= 128);
 
 StopSignalsBlocked::StopSignalsBlocked() {
@@ -31,9 +28,5 @@ StopSignalsBlocked::~StopSignalsBlocked() {
     std::memcpy(&previous, saved_, sizeof previous);
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
-#else
-StopSignalsBlocked::StopSignalsBlocked() : saved_{} {}
-StopSignalsBlocked::~StopSignalsBlocked() = default;
-#endif
 
 }  // namespace durarodi

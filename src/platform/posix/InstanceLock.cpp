@@ -26,7 +26,7 @@ InstanceLock::~InstanceLock() {
 }
 
 bool InstanceLock::acquire() {
-    if (fd_ >= 0) {
+    if (held()) {
         return true;
     }
     // O_NOFOLLOW: in a shared /tmp another user must not be able to point us elsewhere.
@@ -45,16 +45,17 @@ bool InstanceLock::acquire() {
     if (ftruncate(fd, 0) == 0) {
         [[maybe_unused]] const ssize_t written = ::write(fd, pid.data(), pid.size());
     }
-    fd_ = fd;
+    handle_ = fd;
     lastError_ = 0;
     return true;
 }
 
 void InstanceLock::release() {
-    if (fd_ >= 0) {
-        flock(fd_, LOCK_UN);
-        ::close(fd_);
-        fd_ = -1;
+    if (held()) {
+        const int fd = static_cast<int>(handle_);
+        flock(fd, LOCK_UN);
+        ::close(fd);
+        handle_ = -1;
     }
 }
 

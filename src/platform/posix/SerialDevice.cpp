@@ -1,4 +1,4 @@
-// termios access to one serial device; the pure line-state builder.
+// One serial device through termios: exclusive open, line settings, non-blocking transfers.
 #include "platform/SerialDevice.h"
 
 #include <fcntl.h>
@@ -11,135 +11,20 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/posix/LineState.h"
+
 namespace durarodi {
 
 namespace {
 
-struct BaudEntry {
-    int rate;
-    speed_t constant;
-};
+// The descriptor behind an open device's handle.
+inline int descriptorOf(LineHandle handle) {
+    return static_cast<int>(handle);
+}
 
-constexpr BaudEntry kBaudRates[] = {
-    {50, B50},           {75, B75},         {110, B110},       {134, B134},     {150, B150},
-    {200, B200},         {300, B300},       {600, B600},       {1200, B1200},   {1800, B1800},
-    {2400, B2400},       {4800, B4800},     {9600, B9600},     {19200, B19200}, {38400, B38400},
-    {57600, B57600},     {115200, B115200}, {230400, B230400},
-#ifdef B460800
-    {460800, B460800},
-#endif
-#ifdef B500000
-    {500000, B500000},
-#endif
-#ifdef B576000
-    {576000, B576000},
-#endif
-#ifdef B921600
-    {921600, B921600},
-#endif
-#ifdef B1000000
-    {1000000, B1000000},
-#endif
-#ifdef B1152000
-    {1152000, B1152000},
-#endif
-#ifdef B1500000
-    {1500000, B1500000},
-#endif
-#ifdef B2000000
-    {2000000, B2000000},
-#endif
-#ifdef B2500000
-    {2500000, B2500000},
-#endif
-#ifdef B3000000
-    {3000000, B3000000},
-#endif
-#ifdef B3500000
-    {3500000, B3500000},
-#endif
-#ifdef B4000000
-    {4000000, B4000000},
-#endif
-};
+thread_local termios gLastApplied{};
 
 }  // namespace
-
-speed_t baudConstant(int baudRate) {
-    for (const BaudEntry& entry : kBaudRates) {
-        if (entry.rate == baudRate) {
-            return entry.constant;
-        }
-    }
-    return B0;
-}
-
-bool makeLineState(const termios& base, int baudRate, char parity, int dataBits, int stopBits,
-                   termios& out) {
-    const speed_t speed = baudConstant(baudRate);
-    if (speed == B0) {
-        return false;
-    }
-    tcflag_t size = 0;
-    switch (dataBits) {
-        case 5:
-            size = CS5;
-            break;
-        case 6:
-            size = CS6;
-            break;
-        case 7:
-            size = CS7;
-            break;
-        case 8:
-            size = CS8;
-            break;
-        default:
-            return false;
-    }
-
-    termios state = base;
-    cfmakeraw(&state);
-    state.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK);
-    state.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
-    state.c_cflag |= CLOCAL | CREAD | size;
-
-    tcflag_t parityFlags = 0;
-    switch (parity) {
-        case 'E':
-        case 'e':
-            parityFlags = PARENB;
-            break;
-        case 'O':
-        case 'o':
-            parityFlags = PARENB | PARODD;
-            break;
-        case 'M':
-        case 'm':
-            parityFlags = PARENB | CMSPAR | PARODD;
-            break;  // stick parity 1
-        case 'S':
-        case 's':
-            parityFlags = PARENB | CMSPAR;
-            break;  // stick parity 0
-        default:
-            break;
-    }
-    state.c_cflag |= parityFlags;
-    if (parityFlags != 0) {
-        state.c_iflag |= INPCK;
-    }
-    if (stopBits == 2) {
-        state.c_cflag |= CSTOPB;
-    }
-    // Reads return at once with whatever is queued.
-    state.c_cc[VMIN] = 0;
-    state.c_cc[VTIME] = 0;
-    cfsetispeed(&state, speed);
-    cfsetospeed(&state, speed);
-    out = state;
-    return true;
-}
 
 std::string serialErrorText(int errorNumber) {
     switch (errorNumber) {
@@ -211,50 +96,59 @@ bool SerialDevice::open(const std::string& path) {
         ::close(fd);
         return false;
     }
-    fd_ = fd;
+    handle_ = fd;
     lastError_ = 0;
     return true;
 }
 
-bool SerialDevice::getAttributes(termios& out) {
-    if (fd_ < 0) {
+bool SerialDevice::configure(int baudRate, char parity, int dataBits, int stopBits) {
+    if (!isOpen()) {
         lastError_ = EBADF;
         return false;
     }
-    return tcgetattr(fd_, &out) == 0 || fail();
+    termios base{};
+    if (tcgetattr(descriptorOf(handle_), &base) != 0) {
+        return fail();
+    }
+    termios wanted{};
+    if (!makeLineState(base, baudRate, parity, dataBits, stopBits, wanted)) {
+        lastError_ = EINVAL;
+        return false;
+    }
+    if (tcsetattr(descriptorOf(handle_), TCSANOW, &wanted) != 0) {
+        return fail();
+    }
+    gLastApplied = wanted;
+    return true;
 }
 
-bool SerialDevice::setAttributes(const termios& state) {
-    if (fd_ < 0) {
-        lastError_ = EBADF;
-        return false;
-    }
-    return tcsetattr(fd_, TCSANOW, &state) == 0 || fail();
+termios lastAppliedLineState() {
+    return gLastApplied;
 }
 
 bool SerialDevice::raiseRts() {
-    if (fd_ < 0) {
+    if (!isOpen()) {
         lastError_ = EBADF;
         return false;
     }
     int bits = TIOCM_RTS;
-    return ioctl(fd_, TIOCMBIS, &bits) == 0 || fail();
+    return ioctl(descriptorOf(handle_), TIOCMBIS, &bits) == 0 || fail();
 }
 
 bool SerialDevice::purge() {
-    if (fd_ < 0) {
+    if (!isOpen()) {
         lastError_ = EBADF;
         return false;
     }
-    return tcflush(fd_, TCIOFLUSH) == 0 || fail();
+    return tcflush(descriptorOf(handle_), TCIOFLUSH) == 0 || fail();
 }
 
 int SerialDevice::bytesQueued() {
-    if (fd_ < 0) {
+    if (!isOpen()) {
         return 0;
     }
     int count = 0;
-    if (ioctl(fd_, FIONREAD, &count) != 0) {
+    if (ioctl(descriptorOf(handle_), FIONREAD, &count) != 0) {
         fail();
         return 0;
     }
@@ -262,7 +156,7 @@ int SerialDevice::bytesQueued() {
 }
 
 int SerialDevice::read(uint8_t* destination, int maxCount) {
-    if (fd_ < 0 || destination == nullptr || maxCount <= 0) {
+    if (!isOpen() || destination == nullptr || maxCount <= 0) {
         return 0;
     }
     const int queued = bytesQueued();
@@ -271,7 +165,7 @@ int SerialDevice::read(uint8_t* destination, int maxCount) {
         return 0;
     }
     for (;;) {
-        const ssize_t got = ::read(fd_, destination, static_cast<size_t>(wanted));
+        const ssize_t got = ::read(descriptorOf(handle_), destination, static_cast<size_t>(wanted));
         if (got >= 0) {
             return static_cast<int>(got);
         }
@@ -286,14 +180,14 @@ int SerialDevice::read(uint8_t* destination, int maxCount) {
 }
 
 int SerialDevice::write(const uint8_t* bytes, int length, int timeoutMs) {
-    if (fd_ < 0 || bytes == nullptr || length <= 0) {
+    if (!isOpen() || bytes == nullptr || length <= 0) {
         return 0;
     }
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     int written = 0;
     while (written < length) {
-        const ssize_t put = ::write(fd_, bytes + written, static_cast<size_t>(length - written));
+        const ssize_t put = ::write(descriptorOf(handle_), bytes + written, static_cast<size_t>(length - written));
         if (put > 0) {
             written += static_cast<int>(put);
             continue;
@@ -312,7 +206,7 @@ int SerialDevice::write(const uint8_t* bytes, int length, int timeoutMs) {
             lastError_ = ETIMEDOUT;
             break;
         }
-        pollfd waitFor{fd_, POLLOUT, 0};
+        pollfd waitFor{descriptorOf(handle_), POLLOUT, 0};
         const int ready = poll(&waitFor, 1, static_cast<int>(left.count()));
         if (ready < 0 && errno != EINTR) {
             fail();
@@ -328,10 +222,10 @@ int SerialDevice::write(const uint8_t* bytes, int length, int timeoutMs) {
 }
 
 void SerialDevice::close() {
-    if (fd_ >= 0) {
-        ioctl(fd_, TIOCNXCL);
-        ::close(fd_);  // also drops the flock
-        fd_ = -1;
+    if (isOpen()) {
+        ioctl(descriptorOf(handle_), TIOCNXCL);
+        ::close(descriptorOf(handle_));  // also drops the flock
+        handle_ = kNoLine;
     }
 }
 

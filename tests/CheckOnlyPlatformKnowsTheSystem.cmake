@@ -1,0 +1,16 @@
+# Fails when a source outside src/platform/ (ui/ folders included) includes a POSIX or Windows
+# header: only the platform layer may know the operating system.
+file(GLOB_RECURSE files ${SRC}/*.h ${SRC}/*.cpp)
+set(bad "")
+foreach(f IN LISTS files)
+    if(f MATCHES "/src/platform/")
+        continue()
+    endif()
+    file(STRINGS ${f} lines REGEX "${PATTERN}")
+    if(lines)
+        list(APPEND bad "${f}: ${lines}")
+    endif()
+endforeach()
+if(bad)
+    message(FATAL_ERROR "System headers outside the platform layer:\n${bad}")
+endif()
