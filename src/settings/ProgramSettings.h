@@ -1,4 +1,4 @@
-// The one process-wide settings object: configuration values, line settings, both parameter blocks.
+// The one process-wide settings object: configuration values, line settings, the logger's block.
 #pragma once
 
 #include <cstdint>
