@@ -70,25 +70,23 @@ struct DownloadRun {
     DownloadFlags flags;
     HistoryStore store;
     ProgressLines progress{store};
-    DeviceParameterBlock historyParams{};
     Outcome outcome = Outcome::ConnectFailed;
     DownloadResult result = DownloadResult::Failed;
     int blockCount = 0;
 
     // The connect job fills the session's parameter block, as the program does before it
-    // enables the download button; then the button's steps: copy it for the history, empty the
-    // store, load the channels, and the download job with the configured first wait.
+    // enables the download button; then the button's steps: a record set of that block (store
+    // emptied, channels loaded), and the download job with the configured first wait.
     void operator()() {
         const ConnectResult connect = session.run<ConnectResult>(connectJob);
         if (!connect.connected)
             return;
-        historyParams = connect.block;
-        store.clearStore(true);
-        store.loadChannels(historyParams);
+        const DeviceParameterBlock params = connect.block;
+        store.startRecordSet(params);
         progress.started();
         const int firstWaitMs = settings().downloadFirstWaitMs;
         const DownloadOutcome download = session.run<DownloadOutcome>([&](JobContext& job) {
-            return downloadJob(job, store, flags, progress, historyParams, firstWaitMs);
+            return downloadJob(job, store, flags, progress, params, firstWaitMs);
         });
         result = download.result;
         blockCount = download.blockCount;
@@ -181,7 +179,7 @@ int runDownload(const CliCommand& self, const Arguments& arguments) {
             return kExitFailure;
         case Outcome::DownloadFailed:
             std::fprintf(stderr, "%s\n%s\n", kDownloadFailedText,
-                         downloadFailureReason(run, run.historyParams, attemptLimit).c_str());
+                         downloadFailureReason(run, run.store.params, attemptLimit).c_str());
             return kExitFailure;
         case Outcome::Downloaded:
             break;
@@ -189,7 +187,7 @@ int runDownload(const CliCommand& self, const Arguments& arguments) {
     // The end of a download shows all rows (the summary table's reset of the view window).
     run.store.viewFirst = 0;
     run.store.viewLast = run.store.sampleCount > 0 ? run.store.sampleCount - 1 : 0;
-    return writeRecordSetFile(writer, format, run.store, run.historyParams,
+    return writeRecordSetFile(writer, format, run.store, run.store.params,
                               StatisticsFill::ZeroWhenNoValid, encoding);
 }
 

@@ -8,6 +8,7 @@
 #include "device/Commands.h"
 #include "device/LoggerProtocol.h"
 #include "device/Frame.h"
+#include "device/LoggerProtocol.h"
 #include "history/NumberText.h"
 
 namespace durarodi {
@@ -56,7 +57,7 @@ DownloadResult HistoryDownload::stopped(bool cancelled) {
     return cancelled ? DownloadResult::Cancelled : DownloadResult::Failed;
 }
 
-DownloadResult HistoryDownload::downloadHistory(const DeviceParameterBlock& historyParams,
+DownloadResult HistoryDownload::downloadHistory(const DeviceParameterBlock& params,
                                                 int firstWaitMs) {
     flags_.userCancelled.store(0);
     blockCount_ = 0;
@@ -74,15 +75,15 @@ DownloadResult HistoryDownload::downloadHistory(const DeviceParameterBlock& hist
         return DownloadResult::BlockCountZero;
 
     observer_.progressTotal(blockCount_);
-    return runBlockLoop(historyParams, firstWaitMs);
+    return runBlockLoop(params, firstWaitMs);
 }
 
-DownloadResult HistoryDownload::runBlockLoop(const DeviceParameterBlock& historyParams,
+DownloadResult HistoryDownload::runBlockLoop(const DeviceParameterBlock& params,
                                              int firstWaitMs) {
     // A capacity with the top bit set reads as negative: nothing sensible to reserve either.
     // The room reserved follows what can arrive: the capacity is only the logger's claim (some
     // claim 2 x 10^9 rows), while blockCount blocks hold at most rowsInBlocks rows.
-    const int32_t expected = capacityOf(historyParams);
+    const int32_t expected = capacityOf(params);
     if (expected <= 0 || !store_.prepareRows(std::min<int64_t>(
                              expected, rowsInBlocks(blockCount_, store_.channelCount))))
         return giveUp(false);

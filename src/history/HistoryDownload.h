@@ -67,16 +67,16 @@ public:
     HistoryDownload(Transactor& transactor, HistoryStore& store, DownloadFlags& flags,
                     DownloadObserver& observer);
 
-    // The whole download for historyParams (its capacity is the number of rows expected).
+    // The whole download for params (its capacity is the number of rows expected).
     // firstWaitMs is the block transaction's first wait ("System_Download_Timeout").
     // The store has been cleared and loaded with the block's channels by the caller.
-    DownloadResult downloadHistory(const DeviceParameterBlock& historyParams, int firstWaitMs);
+    DownloadResult downloadHistory(const DeviceParameterBlock& params, int firstWaitMs);
 
     // The logger's number of history blocks, as last read (0 before).
     int blockCount() const { return blockCount_; }
 
 private:
-    DownloadResult runBlockLoop(const DeviceParameterBlock& historyParams, int firstWaitMs);
+    DownloadResult runBlockLoop(const DeviceParameterBlock& params, int firstWaitMs);
     DownloadResult giveUp(bool cancelled);
     DownloadResult stopped(bool cancelled);
 

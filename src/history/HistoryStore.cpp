@@ -72,6 +72,15 @@ void HistoryStore::clearStore(bool holdLock) {
     breakpointsAscending = true;
 }
 
+void HistoryStore::startRecordSet(const DeviceParameterBlock& block) {
+    clearStore(true);
+    {
+        std::lock_guard guard(storeLock);
+        params = block;
+    }
+    loadChannels(block);
+}
+
 void HistoryStore::loadChannels(const DeviceParameterBlock& params) {
     std::lock_guard guard(storeLock);
     // channelList has room for eight entries; a larger count cannot be honoured.
@@ -224,6 +233,7 @@ void HistoryStore::adoptRecordSet(HistoryStore& fresh) {
 
 void HistoryStore::exchangeRecordSet(HistoryStore& fresh) {
     std::scoped_lock guard(storeLock, fresh.storeLock);
+    std::swap(params, fresh.params);
     std::swap(channelCount, fresh.channelCount);
     channels.swap(fresh.channels);
     sampleTimes.swap(fresh.sampleTimes);

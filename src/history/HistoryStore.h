@@ -1,4 +1,5 @@
-// The history window's one record set: rows, channels, breakpoints, statistics and view window.
+// The history window's one record set: parameter block, rows, channels, breakpoints, statistics
+// and view window.
 #pragma once
 
 #include <cstdint>
@@ -33,8 +34,13 @@ struct ChannelRecord {
     double printMax = 0, printMin = 0, printAvg = 0;
 };
 
-// Rows, channels and view window. Everything here is guarded by storeLock while a worker may run.
+// A record set (its parameter block, rows and channels) and its view window. Everything here is
+// guarded by storeLock while a worker may run.
 struct HistoryStore {
+    // The block the record set belongs to: the logger's as read when its download started, or
+    // the one an opened record file carries. clearStore leaves it; the record-set exchanges
+    // carry it along with the rows.
+    DeviceParameterBlock params{};
     int channelCount = 0;
     std::vector<ChannelRecord> channels;
     std::vector<int64_t> sampleTimes;  // seconds since 1970 UTC, one per row
@@ -55,6 +61,9 @@ struct HistoryStore {
 
     // Empties rows, channels and breakpoints. holdLock: take storeLock while doing so.
     void clearStore(bool holdLock);
+    // A download's start: empties the store (clearStore under storeLock), takes `block` as the
+    // record set's parameter block and creates its channels (loadChannels).
+    void startRecordSet(const DeviceParameterBlock& block);
     // Creates the channels of a parameter block (its channelList / channelCount), under storeLock.
     void loadChannels(const DeviceParameterBlock& params);
     // Reserves room for expectedRows rows in every array (under storeLock), so decoding does not
@@ -78,9 +87,10 @@ struct HistoryStore {
     // are stored as kErrValue and not counted). The caller holds storeLock.
     void appendRow(int64_t time, const double* values, int valueCount);
 
-    // Replaces this store's record set (channels, rows, breakpoints, recordInterval, statistics
-    // working values) with that of `fresh` under storeLock; the view window becomes all rows.
-    // The chart settings (switches, background, chartMode) stay. `fresh` is left empty.
+    // Replaces this store's record set (parameter block, channels, rows, breakpoints,
+    // recordInterval, statistics working values) with that of `fresh` under storeLock; the view
+    // window becomes all rows. The chart settings (switches, background, chartMode) stay.
+    // `fresh` is left without rows and channels (it keeps the previous parameter block).
     void adoptRecordSet(HistoryStore& fresh);
     // Like adoptRecordSet, but `fresh` receives this store's previous record set instead of being
     // left empty, so that freeing the old arrays can happen later and on another thread. Costs

@@ -204,6 +204,7 @@ OpenStatus readRecord(Source& source, HistoryStore& store, DeviceParameterBlock&
             writeDebugText(text);
         }
         fresh.sampleCount = rows;
+        fresh.params = head;
     } catch (const std::bad_alloc&) {
         return OpenStatus::NoMemory;
     }

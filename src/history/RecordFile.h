@@ -3,7 +3,7 @@
 //
 // Layout (all integers little-endian, doubles IEEE 754 binary64 little-endian; N rows, C channels
 // where C is the channelCount byte of the parameter block, B breakpoints):
-//   0         228      the parameter block (historyParams), byte for byte
+//   0         228      the record set's parameter block, byte for byte
 //   228       4        N, signed 32-bit
 //   232       8N       row times, signed 64-bit seconds since 1970 UTC
 //   232+8N    C x (44 + 8N) channel blocks in channel order:
@@ -74,8 +74,8 @@ SaveStatus saveRecordFile(const std::string& path, const HistoryStore& store,
 
 // Opens a record file: checks the extension, then every length against the file's size before
 // anything is allocated or read, reads into a fresh record set, and only on success replaces the
-// store's record set (HistoryStore::adoptRecordSet: view window all rows, chart settings kept)
-// and `params`. On any failure both are untouched. Statistics, display limits and breakpoints
+// store's record set, its parameter block included (HistoryStore::adoptRecordSet: view window
+// all rows, chart settings kept), and `params`. On any failure both are untouched. Statistics, display limits and breakpoints
 // are taken as stored; channel numbers, types, units, limits and colours come from the block.
 // The store is replaced under storeLock, but the data-list filler reads without it: the caller
 // stops the worker first.

@@ -1,4 +1,4 @@
-// The one process-wide settings object: configuration values, line settings, both parameter blocks.
+// The one process-wide settings object: configuration values, line settings, the logger's block.
 #pragma once
 
 #include <cstdint>
@@ -59,7 +59,6 @@ struct ProgramSettings {
     Colour mainBackground = 0x808080;
     Colour dialogBackground = 0;
     DeviceParameterBlock deviceParams{};
-    DeviceParameterBlock historyParams{};
     int realTimeInterval = 60;
     int temperatureType = 0;
     int downloadFirstWaitMs = 0;

@@ -72,9 +72,9 @@ protected:
         ASSERT_TRUE(emulator->start());
         portNumber = portMap().pinForThisRun(emulator->devicePath());
         ASSERT_GT(portNumber, 0);
-        ASSERT_TRUE(connectSequence(transactor, historyParams));
-        store.clearStore(true);
-        store.loadChannels(historyParams);
+        DeviceParameterBlock params{};
+        ASSERT_TRUE(connectSequence(transactor, params));
+        store.startRecordSet(params);
         emulator->clearRequestLog();
     }
 
@@ -84,7 +84,7 @@ protected:
         flags.downloadRunning.store(1);
         std::packaged_task<DownloadResult()> task([this] {
             HistoryDownload worker(transactor, store, flags, observer);
-            return worker.downloadHistory(historyParams, kFirstWaitMs);
+            return worker.downloadHistory(store.params, kFirstWaitMs);
         });
         std::future<DownloadResult> result = task.get_future();
         std::thread worker(std::move(task));
@@ -117,7 +117,6 @@ protected:
                               line.portNumber = portNumber;
                               return line;
                           }};
-    DeviceParameterBlock historyParams{};
     HistoryStore store;
     DownloadFlags flags;
     RecordingObserver observer;

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <climits>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -353,17 +354,39 @@ TEST_F(HistoryStoreTest, ClearStoreEmptiesRowsChannelsAndBreakpoints) {
     EXPECT_EQ(store.sampleCount, 0);
 }
 
+// A download's start: the old rows go, the logger's block becomes the record set's, and its
+// channels are laid out (channels 2 and 5 of a logger that had two others before).
+TEST_F(HistoryStoreTest, StartRecordSetTakesTheBlockAndItsChannelsOnly) {
+    prepareStore(store, makeParams({0, 1}, 1, 10), 10);
+    decode(store, blockFrame({record(2024, 1, 1, 0, 0, 0, {1, 2})}), 10);
+    ASSERT_EQ(store.sampleCount, 1);
+    const DeviceParameterBlock logger = makeParams({2, 5}, 30, 40, "SN000777");
+    store.startRecordSet(logger);
+    EXPECT_EQ(std::memcmp(&store.params, &logger, sizeof logger), 0);
+    EXPECT_EQ(store.sampleCount, 0);
+    EXPECT_TRUE(store.sampleTimes.empty());
+    EXPECT_TRUE(store.breakpoints.empty());
+    EXPECT_EQ(store.recordInterval, 30);
+    ASSERT_EQ(store.channelCount, 2);
+    EXPECT_EQ(store.channels[0].channelNumber, 2);
+    EXPECT_EQ(store.channels[1].channelNumber, 5);
+    EXPECT_TRUE(store.channels[0].samples.empty());
+}
+
 TEST_F(HistoryStoreTest, AdoptRecordSetKeepsTheChartSettings) {
     store.showAxes = 0;
     store.chartBackground = 0x123456;
     store.chartMode = 2;
     HistoryStore fresh;
-    prepareStore(fresh, makeParams({4}, 60, 10), 10);
+    const DeviceParameterBlock freshParams = makeParams({4}, 60, 10);
+    prepareStore(fresh, freshParams, 10);
+    fresh.params = freshParams;
     decode(fresh,
            blockFrame({record(2024, 1, 1, 0, 0, 0, {5}), record(2024, 1, 1, 0, 1, 0, {6}),
                        record(2024, 1, 1, 0, 2, 0, {7})}),
            10);
     store.adoptRecordSet(fresh);
+    EXPECT_EQ(std::memcmp(&store.params, &freshParams, sizeof freshParams), 0);
     EXPECT_EQ(store.sampleCount, 3);
     EXPECT_EQ(store.channelCount, 1);
     EXPECT_EQ(store.recordInterval, 60);

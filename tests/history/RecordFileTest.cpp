@@ -71,6 +71,7 @@ protected:
     static void fillSentinel(HistoryStore& s, DeviceParameterBlock& p) {
         p = makeParams({7}, 5, 9, "SENTINEL");
         prepareStore(s, p, 9);
+        s.params = p;
         decode(s, blockFrame({record(2030, 1, 2, 3, 4, 5, {42})}), 9);
         s.viewFirst = 0;
         s.viewLast = 0;
@@ -80,6 +81,7 @@ protected:
         HistoryStore unused;
         fillSentinel(unused, expected);
         EXPECT_EQ(std::memcmp(&p, &expected, sizeof p), 0);
+        EXPECT_EQ(std::memcmp(&s.params, &expected, sizeof p), 0);
         ASSERT_EQ(s.sampleCount, 1);
         ASSERT_EQ(s.channels.size(), 1u);
         EXPECT_EQ(s.channels[0].channelNumber, 7);
@@ -148,6 +150,8 @@ TEST_F(RecordFileTest, SaveThenOpenGivesTheSameRecordSet) {
     opened.chartBackground = 0x00AA00;
     ASSERT_EQ(openRecordFile(path, opened, openedParams), OpenStatus::Opened);
     EXPECT_EQ(std::memcmp(&openedParams, &params, sizeof params), 0);
+    // The block comes with the record set, so the store carries it too.
+    EXPECT_EQ(std::memcmp(&opened.params, &params, sizeof params), 0);
     EXPECT_EQ(opened.channelCount, 2);
     EXPECT_EQ(opened.sampleCount, 3);
     EXPECT_EQ(opened.sampleTimes, store.sampleTimes);

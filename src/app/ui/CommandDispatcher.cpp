@@ -77,8 +77,9 @@ void CommandDispatcher::toggleRealTimeWindow() {
     if (!history->isHidden()) {
         PropertyPanel* panel = main_->propertyPanel();
         if (panel->source() == PanelSource::History)
-            panel->showBlock(main_->titleBar()->connected() ? PanelSource::Device
-                                                            : PanelSource::Headings);
+            panel->showBlock(
+                main_->titleBar()->connected() ? PanelSource::Device : PanelSource::Headings,
+                settings().deviceParams);
         history->hide();
     }
     realTime->show();
@@ -94,7 +95,7 @@ void CommandDispatcher::toggleHistoryWindow() {
     if (!realTime->isHidden()) {
         PropertyPanel* panel = main_->propertyPanel();
         if (main_->recordFileShown() && panel->source() != PanelSource::History)
-            panel->showBlock(PanelSource::History);
+            main_->showRecordSetBlock();
         realTime->hide();
     }
     history->show();

@@ -56,7 +56,7 @@ void DeviceActions::applyConnectResult(bool connected) {
     CommandBar* bar = main_->titleBar();
     if (connected) {
         bar->setConnectState(1, settings().deviceParams.smsAlarmAvailable != 0 ? 1 : 0);
-        main_->propertyPanel()->showBlock(PanelSource::Device);
+        main_->showLoggerBlock();
     } else {
         bar->setConnectState(0, 0);
     }
@@ -119,13 +119,11 @@ void DeviceActions::startRecording() {
 
 void DeviceActions::downloadHistory() {
     main_->titleBar()->setNotDownloading(0);
-    ProgramSettings& s = settings();
-    s.historyParams = s.deviceParams;
     main_->setRecordFileShown(0);
-    main_->historyWindow()->startDownload();
+    main_->historyWindow()->startDownload(settings().deviceParams);
     showHistoryWindow();
     if (main_->propertyPanel()->source() != PanelSource::Device)
-        main_->propertyPanel()->showBlock(PanelSource::Device);
+        main_->showLoggerBlock();
 }
 
 void DeviceActions::showHistoryWindow() {
@@ -146,7 +144,7 @@ void DeviceActions::startRealTime() {
         HistoryWindow* history = main_->historyWindow();
         if (!history->isHidden()) {
             if (main_->propertyPanel()->source() == PanelSource::History)
-                main_->propertyPanel()->showBlock(PanelSource::Device);
+                main_->showLoggerBlock();
             history->hide();
         }
         realTime->show();

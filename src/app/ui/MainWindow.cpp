@@ -85,7 +85,7 @@ bool MainWindow::initialise() {
     connect(historyWindow_, &HistoryWindow::downloadEnded, titleBar_,
             [this] { titleBar_->setNotDownloading(1); });
     connect(historyWindow_, &HistoryWindow::recordFileOpened, propertyPanel_,
-            [this] { propertyPanel_->showBlock(PanelSource::History); });
+            [this] { showRecordSetBlock(); });
     connect(historyWindow_, &HistoryWindow::saveCommandChosen, this,
             [this](int command) { dispatcher_->dispatch(command); });
 
@@ -95,6 +95,14 @@ bool MainWindow::initialise() {
     setWindowTitle(QString::fromUtf8(kTitle));
     autoConnect_->start();
     return true;
+}
+
+void MainWindow::showLoggerBlock() {
+    propertyPanel_->showBlock(PanelSource::Device, settings().deviceParams);
+}
+
+void MainWindow::showRecordSetBlock() {
+    propertyPanel_->showBlock(PanelSource::History, historyWindow_->store().params);
 }
 
 bool MainWindow::createPanels() {

@@ -63,6 +63,11 @@ public:
     int recordFileShown() const { return state_->recordFileShown() ? 1 : 0; }
     void setRecordFileShown(int value) { state_->setRecordFileShown(value != 0); }
 
+    // The property panel shows the connected logger's block, or the block of the history
+    // window's record set.
+    void showLoggerBlock();
+    void showRecordSetBlock();
+
     // Recomputes every panel's place from the client size (restored or maximised rules).
     void layoutPanels();
 

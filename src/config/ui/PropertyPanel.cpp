@@ -45,7 +45,8 @@ PropertyPanel::PropertyPanel(QWidget* parent) : QWidget(parent) {
     tree_->setIndentation(16);
     tree_->setFrameShape(QFrame::Box);
     tree_->setStyleSheet(QStringLiteral("QTreeWidget { font-size: 12px; }"));
-    showBlock(PanelSource::Headings);
+    DeviceParameterBlock none{};  // the headings read no block
+    showBlock(PanelSource::Headings, none);
 }
 
 QTreeWidgetItem* PropertyPanel::addLine(const PropertyLine& line, QTreeWidgetItem* parent) {
@@ -71,10 +72,8 @@ QTreeWidgetItem* PropertyPanel::addLine(const PropertyLine& line, QTreeWidgetIte
     return item;
 }
 
-void PropertyPanel::showBlock(int source) {
-    ProgramSettings& s = settings();
-    DeviceParameterBlock& block = source == PanelSource::History ? s.historyParams : s.deviceParams;
-    const PropertyTree lines = buildPropertyTree(block, source, s.units);
+void PropertyPanel::showBlock(int source, DeviceParameterBlock& block) {
+    const PropertyTree lines = buildPropertyTree(block, source, settings().units);
 
     tree_->clear();
     workStateItem_ = recordCountItem_ = remainingTimeItem_ = nullptr;

@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "device/DeviceParameterBlock.h"
+
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -12,8 +14,9 @@ namespace durarodi {
 class PropertyTitleStrip;
 struct PropertyLine;
 
-// Shows the tree of texts the core builds for a block (source 0: headings only, 1: the connected
-// logger's deviceParams, 2: the history's historyParams). While source 1 is on show it keeps the
+// Shows the tree of texts the core builds for a block it is handed (source 0: headings only, 1:
+// the connected logger's block, 2: the block of the record set on show in the history). While
+// source 1 is on show it keeps the
 // working-state, record-count and remaining-time lines so refreshWorkState and
 // refreshRecordCount can rewrite them. UI
 // thread only.
@@ -24,9 +27,10 @@ public:
 
     explicit PropertyPanel(QWidget* parent);
 
-    // Rebuilds the whole tree for the source. For source 1 it also sets the command bar's
-    // DeviceStartRecord / DeviceStopRecord pair from the logger's work state.
-    void showBlock(int source);
+    // Rebuilds the whole tree for the source from `block` (not read for the headings), whose
+    // channel list is derived in place first, as the tree is built. For source 1 it also sets
+    // the command bar's DeviceStartRecord / DeviceStopRecord pair from the logger's work state.
+    void showBlock(int source, DeviceParameterBlock& block);
     // The source shown last.
     int source() const { return source_; }
 

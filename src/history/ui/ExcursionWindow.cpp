@@ -52,7 +52,7 @@ void ExcursionWindow::refresh() {
     std::vector<ChannelExcursions> figures;
     {
         std::lock_guard guard(store_.storeLock);
-        figures = excursionStatistics(store_, settings().historyParams, settings().units,
+        figures = excursionStatistics(store_, store_.params, settings().units,
                                       viewRowWindow(store_));
     }
     csv_ = excursionCsv(figures);

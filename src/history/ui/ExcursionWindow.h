@@ -21,7 +21,7 @@ public:
     explicit ExcursionWindow(HistoryStore& store, QWidget* parent = nullptr);
 
     // Recomputes the table for the store's view window under storeLock, with the parameter block
-    // of the history shown (historyParams) for the alarm switches.
+    // of the record set (the store's) for the alarm switches.
     void refresh();
 
     QTableWidget* table() const { return table_; }

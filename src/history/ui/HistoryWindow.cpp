@@ -198,10 +198,10 @@ void HistoryWindow::startWorker() {
             p->showCentred(window());
         p->setBlockTotal(0);
     }
-    const ProgramSettings& s = settings();
     downloadJob_ = session().submit<DownloadOutcome>(
         this,
-        [this, params = s.historyParams, firstWaitMs = s.downloadFirstWaitMs](JobContext& job) {
+        [this, params = store_.params,
+         firstWaitMs = settings().downloadFirstWaitMs](JobContext& job) {
             return downloadJob(job, store_, flags_, *reports_, params, firstWaitMs);
         },
         [this](const DownloadOutcome& outcome) { onDownloadEnded(outcome); });
@@ -281,13 +281,12 @@ void HistoryWindow::cancelDownload() {
 
 // ---- download start, file open and save -----------------------------------------------------
 
-void HistoryWindow::startDownload() {
+void HistoryWindow::startDownload(const DeviceParameterBlock& params) {
     listPending_.store(0);
     dataReady_.store(0);
     stopWorker();
-    store_.clearStore(true);
+    store_.startRecordSet(params);
     chart()->recordSetChanged();
-    store_.loadChannels(settings().historyParams);
     buildDataListColumns();
     fillChannelTable();
     startWorker();
@@ -309,11 +308,10 @@ bool HistoryWindow::openRecordFile() {
     // has been read whole; a file that cannot be read changes nothing. The chart's block index
     // is built on the same thread, so the UI thread only swaps the record sets and draws.
     HistoryStore fresh;
-    DeviceParameterBlock params{};
     MinMaxIndex index;
     OpenStatus status = OpenStatus::OpenFailed;
     BusyWait::run([&] {
-        status = durarodi::openRecordFile(path, fresh, params);
+        status = durarodi::openRecordFile(path, fresh, fresh.params);
         if (status == OpenStatus::Opened) {
             std::lock_guard guard(fresh.storeLock);
             index.update(fresh);
@@ -326,7 +324,6 @@ bool HistoryWindow::openRecordFile() {
     dataReady_.store(0);
     stopWorker();
     store_.exchangeRecordSet(fresh);
-    settings().historyParams = params;
     chart()->adoptIndex(std::move(index));
     buildDataListColumns();
     fillSummaryTable(DataSource::File);
@@ -364,7 +361,7 @@ void HistoryWindow::saveRecordSet() {
     const std::string path = QFile::encodeName(choice.path).toStdString();
     // The export reads the store without its lock: the busy wait keeps every writer away (the
     // user's input is swallowed, and a data-list worker only reads).
-    const DeviceParameterBlock params = settings().historyParams;
+    const DeviceParameterBlock params = store_.params;
     const std::vector<ChannelRowTexts> texts = channels_->rowTexts();
     SaveOutcome outcome{SaveStatus::WriteFailed, {}};
     BusyWait::run([&] {
@@ -388,7 +385,7 @@ void HistoryWindow::savePdfReport() {
         return;
     const std::string path = QFile::encodeName(chosen).toStdString();
     // As with the text save, the busy wait keeps every writer of the store away meanwhile.
-    const DeviceParameterBlock params = settings().historyParams;
+    const DeviceParameterBlock params = store_.params;
     const std::vector<ChannelRowTexts> texts = channels_->rowTexts();
     ReportOutcome outcome;
     registerSongFont();  // here, on the UI thread, before the report's thread paints
@@ -403,7 +400,7 @@ void HistoryWindow::savePdfReport() {
 
 void HistoryWindow::printRecords() {
     RecordPrinter(this, store_)
-        .printRecords(dataReady_.load() == 1, settings().historyParams, channels_->rowTexts());
+        .printRecords(dataReady_.load() == 1, store_.params, channels_->rowTexts());
 }
 
 void HistoryWindow::onSaveClicked() {
@@ -540,7 +537,7 @@ void HistoryWindow::fillSummaryTable(DataSource source) {
     SummaryRowTexts texts;
     {
         std::lock_guard guard(store_.storeLock);
-        texts = summaryRowTexts(store_, settings().historyParams, source);
+        texts = summaryRowTexts(store_, store_.params, source);
         store_.viewFirst = 0;
         store_.viewLast = store_.sampleCount > 0 ? store_.sampleCount - 1 : 0;
     }

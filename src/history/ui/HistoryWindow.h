@@ -53,10 +53,10 @@ public:
     // waits for its result while still processing events. A download stopped this way reports "数据下载失败"
     // (unless the program is closing).
     void stopWorker();
-    // The download start (historyParams has been filled by the caller): listPending and
-    // dataReady 0, stopWorker, clearStore, loadChannels, the data list's columns and the channel
-    // table for the new channels, startWorker.
-    void startDownload();
+    // The download start for the logger's block `params`: listPending and dataReady 0,
+    // stopWorker, a new record set of that block (store emptied, channels loaded), the data
+    // list's columns and the channel table for the new channels, startWorker.
+    void startDownload(const DeviceParameterBlock& params);
     // Lets the user pick a record file and shows it; false when no file was opened (cancelled,
     // wrong extension, unreadable or damaged file: the record set on show stays).
     bool openRecordFile();
@@ -88,6 +88,8 @@ public:
 
     // Window state.
     HistoryStore& store() { return store_; }
+    // The parameter block of the record set on show (downloaded or opened).
+    const DeviceParameterBlock& recordSetParams() const { return store_.params; }
     int downloadRunning() const { return flags_.downloadRunning.load(); }
     int userCancelled() const { return flags_.userCancelled.load(); }
     int listPending() const { return listPending_.load(); }

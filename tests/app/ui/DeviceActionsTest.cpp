@@ -249,12 +249,12 @@ TEST_F(ConnectedWindowTest, DownloadCopiesTheBlockAndBringsUpTheHistory) {
     MainWindow& w = *window;
     w.dispatcher().dispatch(MenuId::RealTimeWindow);
     w.setRecordFileShown(1);
-    panel().showBlock(PanelSource::History);
-    settings().historyParams = {};
+    w.showRecordSetBlock();
+    w.historyWindow()->store().params = {};
 
     buttonOf(w, ButtonId::HisdataDownload)->click();
 
-    EXPECT_EQ(std::memcmp(&settings().historyParams, &settings().deviceParams,
+    EXPECT_EQ(std::memcmp(&w.historyWindow()->recordSetParams(), &settings().deviceParams,
                           sizeof(DeviceParameterBlock)),
               0);
     EXPECT_EQ(w.recordFileShown(), 0);
@@ -267,7 +267,7 @@ TEST_F(ConnectedWindowTest, DownloadCopiesTheBlockAndBringsUpTheHistory) {
 TEST_F(ConnectedWindowTest, RealTimeButtonsSwapAndHoldTheOtherActions) {
     MainWindow& w = *window;
     w.dispatcher().dispatch(MenuId::HistoryWindow);
-    panel().showBlock(PanelSource::History);
+    w.showRecordSetBlock();
 
     buttonOf(w, ButtonId::StartRealRecord)->click();
     EXPECT_EQ(w.titleBar()->realTimeIdle(), 0);

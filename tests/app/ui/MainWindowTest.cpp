@@ -406,7 +406,7 @@ TEST_F(MainWindowTest, DataWindowItemsSwapTheWindowsAndThePanelSource) {
     // History on show with an opened record file's block; bringing up the real-time window
     // while not connected leaves the panel with its headings.
     w->dispatcher().dispatch(MenuId::HistoryWindow);
-    panel.showBlock(PanelSource::History);
+    w->showRecordSetBlock();
     w->setRecordFileShown(1);
     w->dispatcher().dispatch(MenuId::RealTimeWindow);
     EXPECT_TRUE(w->historyWindow()->isHidden());
@@ -438,15 +438,15 @@ TEST_F(MainWindowTest, RecordButtonsFollowTheLoggerBlockOnly) {
     auto w = startMainWindow();
     ASSERT_TRUE(w);
     settings().deviceParams.workState = 1;
-    w->propertyPanel()->showBlock(PanelSource::Device);
+    w->showLoggerBlock();
     EXPECT_TRUE(buttonOf(*w, ButtonId::DeviceStartRecord)->isHidden());
     EXPECT_FALSE(buttonOf(*w, ButtonId::DeviceStopRecord)->isHidden());
     // The history's block says nothing about the logger's recording.
-    settings().historyParams.workState = 0;
-    w->propertyPanel()->showBlock(PanelSource::History);
+    w->historyWindow()->store().params.workState = 0;
+    w->showRecordSetBlock();
     EXPECT_FALSE(buttonOf(*w, ButtonId::DeviceStopRecord)->isHidden());
     settings().deviceParams.workState = 0;
-    w->propertyPanel()->showBlock(PanelSource::Device);
+    w->showLoggerBlock();
     EXPECT_FALSE(buttonOf(*w, ButtonId::DeviceStartRecord)->isHidden());
     EXPECT_TRUE(buttonOf(*w, ButtonId::DeviceStopRecord)->isHidden());
 }

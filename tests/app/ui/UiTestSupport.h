@@ -73,7 +73,7 @@ public:
         settings().programDirectory.clear();
     }
 
-    // Rewrites the file and reads it again; the parameter blocks start empty.
+    // Rewrites the file and reads it again; the logger's parameter block starts empty.
     void write(int comPort, int autoSearch) {
         std::ofstream out(file());
         out << "[Com_Parameter]\nCom_Port=" << comPort
@@ -82,7 +82,6 @@ public:
         ProgramSettings& s = settings();
         s.foundPorts.clear();
         s.deviceParams = {};
-        s.historyParams = {};
         s.readConfiguration(file());
         useTestSkin(s);
     }

@@ -45,11 +45,9 @@ void collect(const PropertyLine& line, int depth, std::vector<Shown>& out) {
         collect(child, depth + 1, out);
 }
 
-std::vector<Shown> coreLines(int source) {
-    ProgramSettings& s = settings();
-    DeviceParameterBlock copy = source == PanelSource::History ? s.historyParams : s.deviceParams;
+std::vector<Shown> coreLines(int source, DeviceParameterBlock copy) {
     std::vector<Shown> out;
-    for (const PropertyLine& branch : buildPropertyTree(copy, source, s.units).branches)
+    for (const PropertyLine& branch : buildPropertyTree(copy, source, settings().units).branches)
         collect(branch, 0, out);
     return out;
 }
@@ -86,15 +84,18 @@ class PropertyBarTest : public ::testing::Test {
 protected:
     void SetUp() override {
         settings().deviceParams = loggerBlock();
-        settings().historyParams = loggerBlock();
-        settings().historyParams.workState = 0;
+        recordSet.workState = 0;
         settings().dialogBackground = 0x00336699;  // red 0x99, green 0x66, blue 0x33
         panel.resize(PropertyTitleStrip::kDesignWidth, 500);
     }
     void TearDown() override {
         settings().deviceParams = {};
-        settings().historyParams = {};
     }
+    // The block of the source: the logger's, or that of a record set on show (not recording).
+    DeviceParameterBlock& blockOf(int source) {
+        return source == PanelSource::History ? recordSet : settings().deviceParams;
+    }
+    DeviceParameterBlock recordSet = loggerBlock();
     PropertyPanel panel{nullptr};
 };
 
@@ -107,7 +108,7 @@ TEST_F(PropertyBarTest, StartsWithTheHeadingsOnly) {
     EXPECT_EQ(lines[13].text, QStringLiteral("停机原因："));
     EXPECT_EQ(lines[14].text, QStringLiteral("通道属性"));
     EXPECT_EQ(lines[22].text, QStringLiteral("通道量程下限："));
-    EXPECT_EQ(lines, coreLines(PanelSource::Headings));
+    EXPECT_EQ(lines, coreLines(PanelSource::Headings, blockOf(PanelSource::Headings)));
     // Nothing is remembered: a refresh changes no line.
     panel.refreshWorkState();
     panel.refreshRecordCount();
@@ -117,11 +118,11 @@ TEST_F(PropertyBarTest, StartsWithTheHeadingsOnly) {
 TEST_F(PropertyBarTest, ShowsEveryLineOfEachSourceAsTheCoreBuildsIt) {
     for (int source : {PanelSource::Device, PanelSource::History, PanelSource::Headings}) {
         SCOPED_TRACE(source);
-        panel.showBlock(source);
+        panel.showBlock(source, blockOf(source));
         EXPECT_EQ(panel.source(), source);
-        EXPECT_EQ(shownLines(panel), coreLines(source));
+        EXPECT_EQ(shownLines(panel), coreLines(source, blockOf(source)));
     }
-    panel.showBlock(PanelSource::Device);
+    panel.showBlock(PanelSource::Device, blockOf(PanelSource::Device));
     // A few lines by their exact text: child lines sit under their parents, expanded.
     EXPECT_EQ(lineText(panel, "剩余时间："), QStringLiteral("剩余时间：0天16时30分0秒"));
     EXPECT_EQ(lineText(panel, "启动通道："), QStringLiteral("启动通道：1，3，5"));
@@ -135,7 +136,7 @@ TEST_F(PropertyBarTest, ShowsEveryLineOfEachSourceAsTheCoreBuildsIt) {
 }
 
 TEST_F(PropertyBarTest, RefreshRewritesTheRememberedLinesOfTheLoggerBlock) {
-    panel.showBlock(PanelSource::Device);
+    panel.showBlock(PanelSource::Device, blockOf(PanelSource::Device));
     putBe32(settings().deviceParams.recordCount, 1000);
     settings().deviceParams.workState = 0;
 
@@ -153,8 +154,8 @@ TEST_F(PropertyBarTest, RefreshRewritesTheRememberedLinesOfTheLoggerBlock) {
 }
 
 TEST_F(PropertyBarTest, RefreshChangesNothingWhileTheHistoryBlockIsShown) {
-    panel.showBlock(PanelSource::Device);
-    panel.showBlock(PanelSource::History);
+    panel.showBlock(PanelSource::Device, blockOf(PanelSource::Device));
+    panel.showBlock(PanelSource::History, blockOf(PanelSource::History));
     const std::vector<Shown> before = shownLines(panel);
     putBe32(settings().deviceParams.recordCount, 999);
     settings().deviceParams.workState = 1;
@@ -166,7 +167,7 @@ TEST_F(PropertyBarTest, RefreshChangesNothingWhileTheHistoryBlockIsShown) {
 
 TEST_F(PropertyBarTest, TreeSitsInsideThePanelWithTwentyPixelRows) {
     panel.show();
-    panel.showBlock(PanelSource::Device);
+    panel.showBlock(PanelSource::Device, blockOf(PanelSource::Device));
     const int strip = panel.titleStrip()->height();
     EXPECT_EQ(panel.titleStrip()->geometry(),
               QRect(0, 0, PropertyTitleStrip::kDesignWidth, PropertyTitleStrip::kDesignHeight));
@@ -188,10 +189,10 @@ TEST_F(PropertyBarTest, BackgroundIsTheDialogColour) {
 }
 
 TEST_F(PropertyBarTest, FullLengthPictureHoldsEveryLine) {
-    panel.showBlock(PanelSource::Device);
+    panel.showBlock(PanelSource::Device, blockOf(PanelSource::Device));
     const QSize before = panel.size();
     const QPixmap picture = panel.fullLengthPicture();
-    const int lines = static_cast<int>(coreLines(PanelSource::Device).size());
+    const int lines = static_cast<int>(coreLines(PanelSource::Device, blockOf(PanelSource::Device)).size());
     EXPECT_GE(picture.height(), panel.titleStrip()->height() + lines * PropertyPanel::kItemHeight);
     EXPECT_EQ(panel.size(), before);
 }

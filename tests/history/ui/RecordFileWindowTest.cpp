@@ -41,7 +41,7 @@ TEST_F(HistoryWindowTest, OpeningAFileFillsEveryViewAndListsTheRowsFromOne) {
     EXPECT_EQ(window->listPending(), 1);
     EXPECT_EQ(summaryTexts(*window), (QStringList{"SN123456", "文件", "2", "60", "120",
                                                   "2024-03-05 07:00:00", "2024-03-05 08:59:00"}));
-    EXPECT_EQ(std::string(settings().historyParams.serialNumber, 8), "SN123456");
+    EXPECT_EQ(std::string(window->recordSetParams().serialNumber, 8), "SN123456");
 
     ChannelTableWidget* table = window->channelTable();
     ASSERT_EQ(table->rowCount(), 2);

@@ -177,11 +177,10 @@ TEST_F(WindowClosedTest, ConfigWizard) {
 }
 
 TEST_F(WindowClosedTest, HistoryWindowDuringADownload) {
-    settings().historyParams = block;
     settings().downloadFirstWaitMs = 300;
     auto window = std::make_unique<HistoryWindow>();
     window->setSession(client.get());
-    window->startDownload();
+    window->startDownload(block);
     processUntil([] { return false; }, 100);
     QElapsedTimer t;
     t.start();
