@@ -185,4 +185,20 @@ bool activationEnergyOption(const Options& options, double& energy, std::string&
     return true;
 }
 
+int openQueriedRecordSet(const CliCommand& self, const std::string& path, bool chosen,
+                         const std::set<int>& channels, std::optional<int64_t> from,
+                         std::optional<int64_t> to, HistoryStore& store,
+                         DeviceParameterBlock& params, bool& narrowed) {
+    if (const int status = openRecordFileForCli(path, store, params); status != kExitOk)
+        return status;
+    std::string error;
+    if (chosen && !showChannels(store, channels, error))
+        return usageError(self, error);
+    if (const char* refusal = narrowToQuery(store, from, to, narrowed)) {
+        std::fprintf(stderr, "%s\n", refusal);
+        return kExitUsage;
+    }
+    return kExitOk;
+}
+
 }  // namespace durarodi

@@ -56,6 +56,15 @@ bool parseChannelList(const std::string& text, std::set<int>& channels, std::str
 // record set does not have.
 bool showChannels(HistoryStore& store, const std::set<int>& wanted, std::string& error);
 
+// What report and stats do with their record file: open it (openRecordFileForCli), make the
+// chosen channels visible when `chosen` (a usage error for a channel it lacks), then narrow the
+// view window to from..to (narrowToQuery; its refusal is told on stderr). Returns the exit
+// status, kExitOk when the store is ready.
+int openQueriedRecordSet(const CliCommand& self, const std::string& path, bool chosen,
+                         const std::set<int>& channels, std::optional<int64_t> from,
+                         std::optional<int64_t> to, HistoryStore& store,
+                         DeviceParameterBlock& params, bool& narrowed);
+
 
 // --activation-energy KJ (kJ/mol) into `energy`, which keeps its value when the option is not
 // given; false with a usage problem for anything but a positive finite number.

@@ -65,15 +65,11 @@ int runReport(const CliCommand& self, const Arguments& arguments) {
 
     HistoryStore store;
     DeviceParameterBlock params{};
-    if (const int status = openRecordFileForCli(input, store, params); status != kExitOk)
-        return status;
-    if (chosen && !showChannels(store, channels, error))
-        return usageError(self, error);
     bool narrowed = false;
-    if (const char* refusal = narrowToQuery(store, from, to, narrowed)) {
-        std::fprintf(stderr, "%s\n", refusal);
-        return kExitUsage;
-    }
+    if (const int status = openQueriedRecordSet(self, input, chosen, channels, from, to, store,
+                                                params, narrowed);
+        status != kExitOk)
+        return status;
     const std::vector<ChannelRowTexts> texts = channelTableTexts(
         store, settings().units,
         narrowed ? StatisticsFill::EmptyWhenNoValid : StatisticsFill::ZeroWhenNoValid);

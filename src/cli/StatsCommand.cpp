@@ -85,15 +85,11 @@ int runStats(const CliCommand& self, const Arguments& arguments) {
 
     HistoryStore store;
     DeviceParameterBlock params{};
-    if (const int status = openRecordFileForCli(input, store, params); status != kExitOk)
-        return status;
-    if (chosen && !showChannels(store, channels, error))
-        return usageError(self, error);
     bool narrowed = false;
-    if (const char* refusal = narrowToQuery(store, from, to, narrowed)) {
-        std::fprintf(stderr, "%s\n", refusal);
-        return kExitUsage;
-    }
+    if (const int status = openQueriedRecordSet(self, input, chosen, channels, from, to, store,
+                                                params, narrowed);
+        status != kExitOk)
+        return status;
 
     const RowWindow window = viewRowWindow(store);
     std::vector<ChannelExcursions> table;
