@@ -2,9 +2,9 @@
 #include "cli/RecordSetInput.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -167,7 +167,6 @@ bool showChannels(HistoryStore& store, const std::set<int>& wanted, std::string&
     }
     return true;
 }
-
 
 bool activationEnergyOption(const Options& options, double& energy, std::string& error) {
     std::string text;

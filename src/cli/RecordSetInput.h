@@ -65,7 +65,6 @@ int openQueriedRecordSet(const CliCommand& self, const std::string& path, bool c
                          std::optional<int64_t> to, HistoryStore& store,
                          DeviceParameterBlock& params, bool& narrowed);
 
-
 // --activation-energy KJ (kJ/mol) into `energy`, which keeps its value when the option is not
 // given; false with a usage problem for anything but a positive finite number.
 bool activationEnergyOption(const Options& options, double& energy, std::string& error);

@@ -26,16 +26,15 @@ int runReport(const CliCommand& self, const Arguments& arguments) {
     // A bad option is told before a missing record file.
     const bool haveInput = takeInputPath(rest, input, inputError, "report", {"excursions"});
     Options options;
-    if (!parseOptions(
-            rest,
-            {{"output", true},
-             {"from", true},
-             {"to", true},
-             {"channels", true},
-             {"excursions", false},
-             {"activation-energy", true},
-             {"config", true}},
-            options, error))
+    if (!parseOptions(rest,
+                      {{"output", true},
+                       {"from", true},
+                       {"to", true},
+                       {"channels", true},
+                       {"excursions", false},
+                       {"activation-energy", true},
+                       {"config", true}},
+                      options, error))
         return usageError(self, error);
     if (!haveInput)
         return usageError(self, inputError);
@@ -66,8 +65,8 @@ int runReport(const CliCommand& self, const Arguments& arguments) {
     HistoryStore store;
     DeviceParameterBlock params{};
     bool narrowed = false;
-    if (const int status = openQueriedRecordSet(self, input, chosen, channels, from, to, store,
-                                                params, narrowed);
+    if (const int status =
+            openQueriedRecordSet(self, input, chosen, channels, from, to, store, params, narrowed);
         status != kExitOk)
         return status;
     const std::vector<ChannelRowTexts> texts = channelTableTexts(

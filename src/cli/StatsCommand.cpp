@@ -86,8 +86,8 @@ int runStats(const CliCommand& self, const Arguments& arguments) {
     HistoryStore store;
     DeviceParameterBlock params{};
     bool narrowed = false;
-    if (const int status = openQueriedRecordSet(self, input, chosen, channels, from, to, store,
-                                                params, narrowed);
+    if (const int status =
+            openQueriedRecordSet(self, input, chosen, channels, from, to, store, params, narrowed);
         status != kExitOk)
         return status;
 
