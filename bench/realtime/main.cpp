@@ -181,9 +181,10 @@ std::vector<double> pollWithWorker(SessionClient& session, int readings) {
 
 // The single-thread way: the timer's slot runs the transaction, stores and draws, all on the
 // UI thread.
-std::vector<double> pollOnUiThread(Transactor& transactor, int readings) {
+std::vector<double> pollOnUiThread(Transactor& transactor, const DeviceParameterBlock& logger,
+                                   int readings) {
     RealTimeRing ring;
-    ring.loadChannels(settings().deviceParams);
+    ring.loadChannels(logger);
     UnitTable units;
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     timing()->takeReadings();
@@ -242,22 +243,24 @@ int main(int argc, char** argv) {
         line.portNumber = port;
         return line;
     });
-    if (!connectSequence(transactor, settings().deviceParams)) {
+    DeviceParameterBlock logger{};
+    if (!connectSequence(transactor, logger)) {
         std::fprintf(stderr, "bench_realtime: the emulator did not answer\n");
         return 1;
     }
     std::printf(
         "longest time the UI thread was busy in one go, per reading, %d readings a side "
         "at 1 s from a paced emulator (%d channels):\n",
-        readings, settings().deviceParams.channelCount);
+        readings, logger.channelCount);
     SerialPort sessionSerial;
     SessionClient session(std::make_unique<DeviceSession>(sessionSerial, steadyClock(), [port] {
         LineSettings line;
         line.portNumber = port;
         return line;
     }));
+    session.session().setDeviceParams(logger);
     report("reading on the session (the real-time window)", pollWithWorker(session, readings));
-    report("reading on the UI thread", pollOnUiThread(transactor, readings));
+    report("reading on the UI thread", pollOnUiThread(transactor, logger, readings));
     emulator.stop();
     return 0;
 }

@@ -28,6 +28,10 @@ void JobContext::setDeviceParams(const DeviceParameterBlock& block) {
     session_.setDeviceParams(block);
 }
 
+void JobContext::updateDeviceParams(const std::function<void(DeviceParameterBlock&)>& change) {
+    session_.updateDeviceParams(change);
+}
+
 void JobContext::usePort(int port) {
     session_.portOverride_.store(port);
 }
@@ -128,6 +132,11 @@ DeviceParameterBlock DeviceSession::deviceParams() const {
 void DeviceSession::setDeviceParams(const DeviceParameterBlock& block) {
     std::lock_guard guard(mutex_);
     deviceParams_ = block;
+}
+
+void DeviceSession::updateDeviceParams(const std::function<void(DeviceParameterBlock&)>& change) {
+    std::lock_guard guard(mutex_);
+    change(deviceParams_);
 }
 
 void DeviceSession::threadMain() {

@@ -11,8 +11,8 @@
 #include <mutex>
 #include <thread>
 
-#include "device/DeviceParameterBlock.h"
 #include "device/Clock.h"
+#include "device/DeviceParameterBlock.h"
 #include "device/SerialLink.h"
 #include "device/TraceLink.h"
 #include "device/TraceLog.h"
@@ -83,8 +83,12 @@ public:
     JobId runningJob() const;
 
     // The session's copy of the connected logger's parameter block (the connect job keeps it).
+    // It is the only copy: windows and the command line read it here, any thread.
     DeviceParameterBlock deviceParams() const;
     void setDeviceParams(const DeviceParameterBlock& block);
+    // Changes some fields of the copy in one step (a reading's record count), so a change made
+    // meanwhile by another thread is not undone. `change` must not call into the session.
+    void updateDeviceParams(const std::function<void(DeviceParameterBlock&)>& change);
 
     // The link the session was given (before trace and gate).
     SerialLink& link() { return link_; }

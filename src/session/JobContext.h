@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "device/DeviceParameterBlock.h"
@@ -28,6 +29,7 @@ public:
     // The session's copy of the connected logger's parameter block.
     DeviceParameterBlock deviceParams() const;
     void setDeviceParams(const DeviceParameterBlock& block);
+    void updateDeviceParams(const std::function<void(DeviceParameterBlock&)>& change);
 
     // The job's transactions go to COM `port` instead of the configured one (0: the configured
     // one again). Ends with the job.

@@ -1,11 +1,10 @@
-// The one process-wide settings object: configuration values, line settings, the logger's block.
+// The one process-wide settings object: the configuration values and the line settings they give.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "device/DeviceParameterBlock.h"
 #include "device/Transaction.h"
 #include "settings/UnitTable.h"
 
@@ -58,7 +57,6 @@ struct ProgramSettings {
     int attemptLimit = 0;
     Colour mainBackground = 0x808080;
     Colour dialogBackground = 0;
-    DeviceParameterBlock deviceParams{};
     int realTimeInterval = 60;
     int temperatureType = 0;
     int downloadFirstWaitMs = 0;

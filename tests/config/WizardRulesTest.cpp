@@ -15,7 +15,7 @@ namespace {
 
 const CalendarMoment kNow{2026, 3, 14, TimeOfDay{9, 26, 53}};
 
-// A recording logger with channels 1, 3 and 8 on, as connect leaves deviceParams.
+// A recording logger with channels 1, 3 and 8 on, as connect leaves the logger's block.
 DeviceParameterBlock connectedBlock() {
     DeviceParameterBlock b{};
     writeGbkField("冷库一号", b.userName, sizeof b.userName);

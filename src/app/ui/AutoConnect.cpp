@@ -36,7 +36,6 @@ void AutoConnect::start() {
 void AutoConnect::report(const PortSearchResult& result) {
     ProgramSettings& s = settings();
     if (result.connected) {
-        s.deviceParams = result.block;
         if (result.searched) {
             s.portNumber = result.port;
             // The automatic connect shows no messages: a port that is not saved is searched

@@ -76,10 +76,12 @@ void CommandDispatcher::toggleRealTimeWindow() {
     HistoryWindow* history = main_->historyWindow();
     if (!history->isHidden()) {
         PropertyPanel* panel = main_->propertyPanel();
-        if (panel->source() == PanelSource::History)
+        if (panel->source() == PanelSource::History) {
+            DeviceParameterBlock logger = main_->loggerBlock();
             panel->showBlock(
                 main_->titleBar()->connected() ? PanelSource::Device : PanelSource::Headings,
-                settings().deviceParams);
+                logger);
+        }
         history->hide();
     }
     realTime->show();
@@ -102,7 +104,7 @@ void CommandDispatcher::toggleHistoryWindow() {
 }
 
 void CommandDispatcher::showDeviceInformation() {
-    DeviceInfoDialog dialog(main_);
+    DeviceInfoDialog dialog(main_->loggerBlock(), main_);
     dialog.exec();
 }
 

@@ -23,7 +23,8 @@ namespace durarodi {
 
 DeviceActions::DeviceActions(MainWindow* mainWindow) : main_(mainWindow) {
     wizardRunner_ = [](QWidget* parent) {
-        ConfigWizard wizard(settings().deviceParams, sessionClient(), settings().temperatureType,
+        SessionClient& session = sessionClient();
+        ConfigWizard wizard(session.session().deviceParams(), session, settings().temperatureType,
                             parent);
         return wizard.exec() == QDialog::Accepted;
     };
@@ -55,7 +56,7 @@ void DeviceActions::onButton(int buttonId) {
 void DeviceActions::applyConnectResult(bool connected) {
     CommandBar* bar = main_->titleBar();
     if (connected) {
-        bar->setConnectState(1, settings().deviceParams.smsAlarmAvailable != 0 ? 1 : 0);
+        bar->setConnectState(1, main_->loggerBlock().smsAlarmAvailable != 0 ? 1 : 0);
         main_->showLoggerBlock();
     } else {
         bar->setConnectState(0, 0);
@@ -64,15 +65,13 @@ void DeviceActions::applyConnectResult(bool connected) {
 }
 
 void DeviceActions::connectWithMessage() {
-    sessionClient().submit<ConnectResult>(main_, connectJob, [this](const ConnectResult& result) {
-        showConnectResult(result);
-    });
+    sessionClient().submit<ConnectResult>(
+        main_, connectJob, [this](const ConnectResult& result) { showConnectResult(result); });
 }
 
 // The connect sequence's outcome as the connect and start-record actions show it.
 void DeviceActions::showConnectResult(const ConnectResult& result) {
-    // The session keeps what the sequence read, as far as it got; the windows show its copy.
-    settings().deviceParams = result.block;
+    // The session keeps what the sequence read, as far as it got; the windows show that.
     applyConnectResult(result.connected);
     if (!result.connected)
         showMessage(main_, QStringLiteral("设备联机失败，请检查通信情况"));
@@ -90,8 +89,7 @@ void DeviceActions::stopRecording() {
                 return;
             }
             main_->titleBar()->showRecordingPair(false);
-            settings().deviceParams.workState = 0;
-            main_->propertyPanel()->refreshWorkState();
+            main_->propertyPanel()->refreshWorkState(result.block);
             showMessage(main_, QStringLiteral("设备停止记录成功"));
         });
 }
@@ -120,7 +118,7 @@ void DeviceActions::startRecording() {
 void DeviceActions::downloadHistory() {
     main_->titleBar()->setNotDownloading(0);
     main_->setRecordFileShown(0);
-    main_->historyWindow()->startDownload(settings().deviceParams);
+    main_->historyWindow()->startDownload(main_->loggerBlock());
     showHistoryWindow();
     if (main_->propertyPanel()->source() != PanelSource::Device)
         main_->showLoggerBlock();

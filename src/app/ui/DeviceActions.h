@@ -45,8 +45,8 @@ public:
     void applyConnectResult(bool connected);
 
     // Where the parameter configuration wizard plugs in; by default the wizard (ConfigWizard)
-    // on deviceParams. Without a runner the wizard counts as not finished with OK, so starting
-    // the recording ends after the prompt.
+    // on the session's logger block. Without a runner the wizard counts as not finished with
+    // OK, so starting the recording ends after the prompt.
     void setWizardRunner(WizardRunner runner) { wizardRunner_ = std::move(runner); }
     bool runParameterWizard();
 

@@ -24,12 +24,12 @@
 #include "history/ui/DownloadProgressDialog.h"
 #include "history/ui/HistoryWindow.h"
 #include "realtime/ui/RealTimeWindow.h"
+#include "session/ui/SessionAccess.h"
+#include "session/ui/SessionClient.h"
 #include "settings/ProgramSettings.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PanelTheme.h"
 #include "widgets/ProgramIcon.h"
-#include "session/ui/SessionAccess.h"
-#include "session/ui/SessionClient.h"
 
 namespace durarodi {
 
@@ -80,7 +80,7 @@ bool MainWindow::initialise() {
     connect(propertyPanel_, &PropertyPanel::closeRequested, this,
             [this] { setPropertyPanelVisible(false); });
     connect(realTimeWindow_, &RealTimeWindow::recordCountChanged, propertyPanel_,
-            &PropertyPanel::refreshRecordCount);
+            [this] { propertyPanel_->refreshRecordCount(loggerBlock()); });
     historyWindow_->setProgressDialog(progressDialog_);
     connect(historyWindow_, &HistoryWindow::downloadEnded, titleBar_,
             [this] { titleBar_->setNotDownloading(1); });
@@ -98,7 +98,12 @@ bool MainWindow::initialise() {
 }
 
 void MainWindow::showLoggerBlock() {
-    propertyPanel_->showBlock(PanelSource::Device, settings().deviceParams);
+    DeviceParameterBlock block = loggerBlock();
+    propertyPanel_->showBlock(PanelSource::Device, block);
+}
+
+DeviceParameterBlock MainWindow::loggerBlock() const {
+    return sessionClient().session().deviceParams();
 }
 
 void MainWindow::showRecordSetBlock() {

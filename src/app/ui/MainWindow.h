@@ -8,6 +8,7 @@
 
 #include "app/ui/ApplicationState.h"
 #include "app/ui/MainLayout.h"
+#include "device/DeviceParameterBlock.h"
 
 namespace durarodi {
 
@@ -67,6 +68,8 @@ public:
     // window's record set.
     void showLoggerBlock();
     void showRecordSetBlock();
+    // The connected logger's block as the device session keeps it (a copy).
+    DeviceParameterBlock loggerBlock() const;
 
     // Recomputes every panel's place from the client size (restored or maximised rules).
     void layoutPanels();

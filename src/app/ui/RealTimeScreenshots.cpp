@@ -16,6 +16,8 @@
 #include "realtime/ui/RealChannelTable.h"
 #include "realtime/ui/RealTimeChartWidget.h"
 #include "realtime/ui/RealTimeWindow.h"
+#include "session/ui/SessionAccess.h"
+#include "session/ui/SessionClient.h"
 #include "settings/ProgramSettings.h"
 #include "widgets/ControlIds.h"
 
@@ -31,7 +33,7 @@ void fillFromGenerator(RealTimeWindow& window) {
     const int64_t now = currentTime();
     LoggerState logger = demoLoggerState(now);
     logger.accumulate = false;
-    const DeviceParameterBlock& params = settings().deviceParams;
+    const DeviceParameterBlock params = sessionClient().session().deviceParams();
     for (int i = 0; i < kPictureReadings; ++i) {
         const int64_t t = now - kPictureReadings + i;
         logger.advanceLiveDrift();

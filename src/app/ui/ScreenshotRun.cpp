@@ -20,7 +20,6 @@
 #include "config/ui/ConfigScreenshots.h"
 #include "config/ui/DeviceInfoDialog.h"
 #include "config/ui/PropertyPanel.h"
-#include "config/ui/ConfigScreenshots.h"
 #include "session/ui/SessionAccess.h"
 #include "skin/ui/SkinnedButton.h"
 #include "views/ui/UserChoices.h"
@@ -114,14 +113,14 @@ void ScreenshotRun::shootRest() {
     StartRecordingPrompt prompt(main_);
     prompt.adjustSize();
     save(prompt.grab(), "prompt.png");
-    DeviceInfoDialog info(main_);
+    DeviceInfoDialog info(main_->loggerBlock(), main_);
     info.adjustSize();
     save(info.grab(), "device-info.png");
     shootRealTimeAndSettings(
         main_, [this](const QPixmap& picture, const QString& name) { return save(picture, name); });
-    shootConfigDialogs(
-        main_, sessionClient(),
-        [this](const QPixmap& picture, const QString& name) { return save(picture, name); });
+    shootConfigDialogs(main_, sessionClient(), [this](const QPixmap& picture, const QString& name) {
+        return save(picture, name);
+    });
     shootStandardDialogs();
 
     main_->close();

@@ -14,6 +14,7 @@
 #include "config/ui/ClockDialog.h"
 #include "config/ui/ConfigWizard.h"
 #include "config/ui/WizardRecordingPage.h"
+#include "session/ui/SessionClient.h"
 #include "settings/ProgramSettings.h"
 #include "widgets/MessageBox.h"
 
@@ -30,7 +31,8 @@ QPixmap shown(QWidget& dialog) {
 }  // namespace
 
 void shootConfigDialogs(QWidget* parent, SessionClient& session, const SavePicture& save) {
-    ConfigWizard wizard(settings().deviceParams, session, settings().temperatureType, parent);
+    ConfigWizard wizard(session.session().deviceParams(), session, settings().temperatureType,
+                        parent);
     save(shown(wizard), "wizard-page1.png");
     wizard.goNext();
     save(shown(wizard), "wizard-page2.png");

@@ -5,16 +5,16 @@
 #include <QVBoxLayout>
 
 #include "config/PropertyLines.h"
-#include "settings/ProgramSettings.h"
 
 namespace durarodi {
 
-DeviceInfoDialog::DeviceInfoDialog(QWidget* parent) : QDialog(parent) {
+DeviceInfoDialog::DeviceInfoDialog(const DeviceParameterBlock& logger, QWidget* parent)
+    : QDialog(parent) {
     setObjectName("DeviceInfoDialog");
     setWindowTitle(QStringLiteral("设备信息"));
     list_ = new QListWidget(this);
     list_->setObjectName("infoList");
-    for (const std::string& line : deviceInformationLines(settings().deviceParams))
+    for (const std::string& line : deviceInformationLines(logger))
         list_->addItem(QString::fromStdString(line));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);

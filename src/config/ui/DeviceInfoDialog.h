@@ -3,15 +3,17 @@
 
 #include <QDialog>
 
+#include "device/DeviceParameterBlock.h"
+
 class QListWidget;
 
 namespace durarodi {
 
-// A snapshot of deviceParams taken when the dialog is made; it does not refresh. Sends nothing.
+// Shows the logger's block as it is when the dialog is made; it does not refresh. Sends nothing.
 class DeviceInfoDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit DeviceInfoDialog(QWidget* parent = nullptr);
+    explicit DeviceInfoDialog(const DeviceParameterBlock& logger, QWidget* parent = nullptr);
 
     QListWidget* list() const { return list_; }
 

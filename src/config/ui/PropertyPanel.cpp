@@ -86,17 +86,16 @@ void PropertyPanel::showBlock(int source, DeviceParameterBlock& block) {
         emit recordingStateShown(lines.recording);
 }
 
-void PropertyPanel::refreshWorkState() {
+void PropertyPanel::refreshWorkState(const DeviceParameterBlock& logger) {
     if (workStateItem_)
-        setLine(workStateItem_, workStateLine(settings().deviceParams));
+        setLine(workStateItem_, workStateLine(logger));
 }
 
-void PropertyPanel::refreshRecordCount() {
-    const DeviceParameterBlock& b = settings().deviceParams;
+void PropertyPanel::refreshRecordCount(const DeviceParameterBlock& logger) {
     if (recordCountItem_)
-        setLine(recordCountItem_, recordCountLine(b));
+        setLine(recordCountItem_, recordCountLine(logger));
     if (remainingTimeItem_)
-        setLine(remainingTimeItem_, remainingTimeLine(b));
+        setLine(remainingTimeItem_, remainingTimeLine(logger));
 }
 
 void PropertyPanel::placeTree() {

@@ -41,11 +41,11 @@ public:
     QPixmap fullLengthPicture();
 
 public slots:
-    // The working-state line from deviceParams. A line not remembered (source 2 or 0 on show)
-    // stays as it is.
-    void refreshWorkState();
-    // The record-count and remaining-time lines from deviceParams, likewise.
-    void refreshRecordCount();
+    // The working-state line from the logger's block `logger`. A line not remembered (source 2
+    // or 0 on show) stays as it is.
+    void refreshWorkState(const DeviceParameterBlock& logger);
+    // The record-count and remaining-time lines from the logger's block, likewise.
+    void refreshRecordCount(const DeviceParameterBlock& logger);
 
 signals:
     // The title strip's close button (1248) was pressed.

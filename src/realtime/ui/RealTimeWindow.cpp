@@ -107,7 +107,7 @@ void RealTimeWindow::startRealTime() {
     size_t channels = 0;
     {
         std::lock_guard guard(ring_.realTimeLock);
-        ring_.loadChannels(settings().deviceParams);
+        ring_.loadChannels(session().session().deviceParams());
         channels = ring_.channels.size();
     }
     fillChannelTable();
@@ -159,11 +159,13 @@ bool RealTimeWindow::takeReading() {
             reading.time = currentTime();
             if (!job.cancelled())
                 reading = readRealTimeValues(job.transactor(), channels, reading.time);
+            if (reading.ok)  // the logger's record count, as the session keeps its block
+                job.updateDeviceParams([&reading](DeviceParameterBlock& block) {
+                    std::memcpy(block.recordCount, reading.recordCount.data(), 4);
+                });
             return reading;
         },
-        [this, generation](const RealTimeReading& reading) {
-            onReadingTaken(reading, generation);
-        },
+        [this, generation](const RealTimeReading& reading) { onReadingTaken(reading, generation); },
         SessionClient::Busy::Quiet);
     return true;
 }
@@ -183,10 +185,8 @@ void RealTimeWindow::onReadingTaken(const RealTimeReading& reading, unsigned gen
 }
 
 void RealTimeWindow::storeReading(const RealTimeReading& reading) {
-    if (reading.ok) {
-        std::memcpy(settings().deviceParams.recordCount, reading.recordCount.data(), 4);
+    if (reading.ok)
         emit recordCountChanged();
-    }
     bool showValues = false;
     size_t channels = 0;
     std::array<std::string, 6> labelTexts;

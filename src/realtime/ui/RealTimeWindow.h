@@ -23,8 +23,8 @@ class SessionClient;
 // the UI thread), whose reading comes back as a queued call; the UI thread then stores and draws
 // it. A tick that comes while a reading is still running is skipped, never queued. Stopping
 // cancels the running reading, which ends at once; its result is dropped, and so is one that
-// arrives after the window has gone. realTimeLock guards the ring while storing, drawing and changing
-// options and colours.
+// arrives after the window has gone. realTimeLock guards the ring while storing, drawing and
+// changing options and colours.
 class RealTimeWindow : public QWidget {
     Q_OBJECT
 public:
@@ -38,16 +38,17 @@ public:
     ~RealTimeWindow() override;  // stops polling and waits for the reading in flight
 
     // Starts polling the connected logger (the window is already shown): the ring and table
-    // start afresh from deviceParams' channels, the labels empty, the timer runs at
-    // "Real_Interval" and the first reading is taken at once. Nothing is polled without
+    // start afresh from the channels of the session's logger block, the labels empty, the timer
+    // runs at "Real_Interval" and the first reading is taken at once. Nothing is polled without
     // channels.
     void startRealTime();
     // Stops the reading timer; readings and display stay as they are.
     void stopRealTime();
     // A timer tick: starts a reading job; false (the tick skipped) while one runs.
     bool takeReading();
-    // UI thread: a reading taken. A successful one copies its record count into deviceParams
-    // and emits recordCountChanged; then it is stored, shown and drawn.
+    // UI thread: a reading taken (its job has already put a successful reading's record count
+    // into the session's logger block). A successful one emits recordCountChanged; then it is
+    // stored, shown and drawn.
     void storeReading(const RealTimeReading& reading);
     // Draws the chart again.
     void drawRealChart();
@@ -68,8 +69,8 @@ public:
     QLabel* timeLabel(int id) const;
 
 signals:
-    // The logger's record count in deviceParams has changed: the property panel's record-count
-    // and remaining-time lines follow.
+    // The logger's record count in the session's block has changed: the property panel's
+    // record-count and remaining-time lines follow.
     void recordCountChanged();
     // A reading has been stored and drawn.
     void readingShown();

@@ -19,6 +19,7 @@ namespace {
 
 using testing::buttonOf;
 using testing::fault;
+using testing::loggerBlock;
 using testing::PinnedLogger;
 using testing::startMainWindow;
 using testing::TestConfiguration;
@@ -60,7 +61,7 @@ TEST(AutoConnect, ConfiguredPortConnectsWithoutAMessage) {
     EXPECT_EQ(w->titleBar()->alarmSmsAvailable(), 1);  // the demo logger has the SMS function
     EXPECT_TRUE(buttonOf(*w, ButtonId::AlarmSMS)->isEnabled());
     EXPECT_EQ(w->propertyPanel()->source(), PanelSource::Device);
-    EXPECT_EQ(settings().deviceParams.workState, 1);
+    EXPECT_EQ(loggerBlock().workState, 1);
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_EQ(settings().portNumber, logger.port);
 }

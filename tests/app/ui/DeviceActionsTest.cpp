@@ -22,8 +22,10 @@ namespace durarodi {
 namespace {
 
 using testing::buttonOf;
+using testing::changeLoggerBlock;
 using testing::deviceActionsDone;
 using testing::fault;
+using testing::loggerBlock;
 using testing::PinnedLogger;
 using testing::startMainWindow;
 using testing::TestConfiguration;
@@ -116,7 +118,7 @@ TEST_F(ConnectedWindowTest, StopRecordingRefreshesOnlyTheWorkingStateLine) {
     EXPECT_EQ(state->text(0), QStringLiteral("工作状态：正在记录"));
     const QString countBefore = lineStartingWith(panel(), "记录次数：")->text(0);
     // A changed count in the block shows only on a record-count refresh.
-    putBe32(settings().deviceParams.recordCount, 1);
+    changeLoggerBlock([](DeviceParameterBlock& b) { putBe32(b.recordCount, 1); });
 
     buttonOf(w, ButtonId::DeviceStopRecord)->click();
     ASSERT_TRUE(deviceActionsDone());
@@ -124,7 +126,7 @@ TEST_F(ConnectedWindowTest, StopRecordingRefreshesOnlyTheWorkingStateLine) {
     EXPECT_EQ(messages.texts(), QStringList{"设备停止记录成功"});
     EXPECT_EQ(logger.commands(), std::vector<int>{kStopRecording});
     EXPECT_EQ(logger.emulator->state().params.workState, 0);
-    EXPECT_EQ(settings().deviceParams.workState, 0);
+    EXPECT_EQ(loggerBlock().workState, 0);
     EXPECT_FALSE(buttonOf(w, ButtonId::DeviceStartRecord)->isHidden());
     EXPECT_TRUE(buttonOf(w, ButtonId::DeviceStopRecord)->isHidden());
     // Refreshed in place (the work-state refresh), not rebuilt.
@@ -147,7 +149,7 @@ TEST_F(ConnectedWindowTest, StopRecordingFailureChangesNothing) {
     ASSERT_TRUE(deviceActionsDone());
     EXPECT_EQ(messages.texts(), QStringList{"设备停止记录失败"});
     EXPECT_FALSE(buttonOf(w, ButtonId::DeviceStopRecord)->isHidden());
-    EXPECT_EQ(settings().deviceParams.workState, 1);
+    EXPECT_EQ(loggerBlock().workState, 1);
     EXPECT_EQ(lineStartingWith(panel(), "工作状态：")->text(0),
               QStringLiteral("工作状态：正在记录"));
 }
@@ -254,9 +256,10 @@ TEST_F(ConnectedWindowTest, DownloadCopiesTheBlockAndBringsUpTheHistory) {
 
     buttonOf(w, ButtonId::HisdataDownload)->click();
 
-    EXPECT_EQ(std::memcmp(&w.historyWindow()->recordSetParams(), &settings().deviceParams,
-                          sizeof(DeviceParameterBlock)),
-              0);
+    const DeviceParameterBlock logger = loggerBlock();
+    EXPECT_EQ(
+        std::memcmp(&w.historyWindow()->recordSetParams(), &logger, sizeof(DeviceParameterBlock)),
+        0);
     EXPECT_EQ(w.recordFileShown(), 0);
     EXPECT_TRUE(w.realTimeWindow()->isHidden());
     EXPECT_FALSE(w.historyWindow()->isHidden());

@@ -26,11 +26,10 @@
 #include "config/ui/DeviceInfoDialog.h"
 #include "config/ui/PropertyPanel.h"
 #include "config/ui/PropertyTitleStrip.h"
-#include "history/ui/HistoryWindow.h"
-#include "skin/ui/SkinnedButton.h"
 #include "history/ui/DownloadProgressDialog.h"
 #include "history/ui/HistoryWindow.h"
 #include "realtime/ui/RealTimeWindow.h"
+#include "skin/ui/SkinnedButton.h"
 #include "widgets/ControlIds.h"
 #include "widgets/MessageBox.h"
 
@@ -38,6 +37,7 @@ namespace durarodi {
 namespace {
 
 using testing::buttonOf;
+using testing::changeLoggerBlock;
 using testing::startMainWindow;
 using testing::TestConfiguration;
 using testing::waitUntil;
@@ -437,7 +437,7 @@ TEST_F(MainWindowTest, DataWindowItemsSwapTheWindowsAndThePanelSource) {
 TEST_F(MainWindowTest, RecordButtonsFollowTheLoggerBlockOnly) {
     auto w = startMainWindow();
     ASSERT_TRUE(w);
-    settings().deviceParams.workState = 1;
+    changeLoggerBlock([](DeviceParameterBlock& b) { b.workState = 1; });
     w->showLoggerBlock();
     EXPECT_TRUE(buttonOf(*w, ButtonId::DeviceStartRecord)->isHidden());
     EXPECT_FALSE(buttonOf(*w, ButtonId::DeviceStopRecord)->isHidden());
@@ -445,7 +445,7 @@ TEST_F(MainWindowTest, RecordButtonsFollowTheLoggerBlockOnly) {
     w->historyWindow()->store().params.workState = 0;
     w->showRecordSetBlock();
     EXPECT_FALSE(buttonOf(*w, ButtonId::DeviceStopRecord)->isHidden());
-    settings().deviceParams.workState = 0;
+    changeLoggerBlock([](DeviceParameterBlock& b) { b.workState = 0; });
     w->showLoggerBlock();
     EXPECT_FALSE(buttonOf(*w, ButtonId::DeviceStartRecord)->isHidden());
     EXPECT_TRUE(buttonOf(*w, ButtonId::DeviceStopRecord)->isHidden());
@@ -472,8 +472,10 @@ TEST_F(MainWindowTest, AboutAndDeviceInformationOpenFromTheInformationMenu) {
     EXPECT_EQ(aboutCaption, QStringLiteral("关于 Varnel 1"));
     EXPECT_EQ(aboutTexts, (QStringList{"Varnel 1-记录仪", "v2.0.3.0", "确定"}));
 
-    settings().deviceParams.firmwareVersion = 12;
-    putBe32(settings().deviceParams.capacity, 16000);
+    changeLoggerBlock([](DeviceParameterBlock& b) {
+        b.firmwareVersion = 12;
+        putBe32(b.capacity, 16000);
+    });
     bool infoSeen = false;
     QStringList lines;
     whenModalOpens<DeviceInfoDialog>(

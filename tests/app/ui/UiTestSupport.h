@@ -46,6 +46,18 @@ inline bool deviceActionsDone(int timeoutMs = 20000) {
     return waitUntil([] { return !sessionClient().busy(); }, timeoutMs);
 }
 
+// The connected logger's block as the program's device session keeps it.
+inline DeviceParameterBlock loggerBlock() {
+    return sessionClient().session().deviceParams();
+}
+inline void setLoggerBlock(const DeviceParameterBlock& block) {
+    sessionClient().session().setDeviceParams(block);
+}
+// Changes some fields of the session's logger block, as a test's set-up.
+inline void changeLoggerBlock(const std::function<void(DeviceParameterBlock&)>& change) {
+    sessionClient().session().updateDeviceParams(change);
+}
+
 // The main window tests run with the default skin the build renders beside the program
 // (build/bin/SkinConfig), or with the skin directory named by DURARODI_TEST_SKIN under build/bin;
 // "none" runs them without any skin (the look a missing skin directory gives).
@@ -81,7 +93,7 @@ public:
         out.close();
         ProgramSettings& s = settings();
         s.foundPorts.clear();
-        s.deviceParams = {};
+        setLoggerBlock({});
         s.readConfiguration(file());
         useTestSkin(s);
     }

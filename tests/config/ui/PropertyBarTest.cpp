@@ -83,18 +83,15 @@ DeviceParameterBlock loggerBlock() {
 class PropertyBarTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        settings().deviceParams = loggerBlock();
         recordSet.workState = 0;
         settings().dialogBackground = 0x00336699;  // red 0x99, green 0x66, blue 0x33
         panel.resize(PropertyTitleStrip::kDesignWidth, 500);
     }
-    void TearDown() override {
-        settings().deviceParams = {};
-    }
     // The block of the source: the logger's, or that of a record set on show (not recording).
     DeviceParameterBlock& blockOf(int source) {
-        return source == PanelSource::History ? recordSet : settings().deviceParams;
+        return source == PanelSource::History ? recordSet : logger;
     }
+    DeviceParameterBlock logger = loggerBlock();
     DeviceParameterBlock recordSet = loggerBlock();
     PropertyPanel panel{nullptr};
 };
@@ -110,8 +107,8 @@ TEST_F(PropertyBarTest, StartsWithTheHeadingsOnly) {
     EXPECT_EQ(lines[22].text, QStringLiteral("通道量程下限："));
     EXPECT_EQ(lines, coreLines(PanelSource::Headings, blockOf(PanelSource::Headings)));
     // Nothing is remembered: a refresh changes no line.
-    panel.refreshWorkState();
-    panel.refreshRecordCount();
+    panel.refreshWorkState(logger);
+    panel.refreshRecordCount(logger);
     EXPECT_EQ(shownLines(panel), lines);
 }
 
@@ -137,19 +134,19 @@ TEST_F(PropertyBarTest, ShowsEveryLineOfEachSourceAsTheCoreBuildsIt) {
 
 TEST_F(PropertyBarTest, RefreshRewritesTheRememberedLinesOfTheLoggerBlock) {
     panel.showBlock(PanelSource::Device, blockOf(PanelSource::Device));
-    putBe32(settings().deviceParams.recordCount, 1000);
-    settings().deviceParams.workState = 0;
+    putBe32(logger.recordCount, 1000);
+    logger.workState = 0;
 
-    panel.refreshRecordCount();
+    panel.refreshRecordCount(logger);
     EXPECT_EQ(lineText(panel, "记录次数："), QStringLiteral("记录次数：1000"));
     EXPECT_EQ(lineText(panel, "剩余时间："), QStringLiteral("剩余时间：0天0时0分0秒"));
     EXPECT_EQ(lineText(panel, "工作状态："), QStringLiteral("工作状态：正在记录"));
 
-    panel.refreshWorkState();
+    panel.refreshWorkState(logger);
     EXPECT_EQ(lineText(panel, "工作状态："), QStringLiteral("工作状态：停止状态"));
 
-    putBe32(settings().deviceParams.recordCount, 20);
-    panel.refreshWorkState();  // the working state only
+    putBe32(logger.recordCount, 20);
+    panel.refreshWorkState(logger);  // the working state only
     EXPECT_EQ(lineText(panel, "记录次数："), QStringLiteral("记录次数：1000"));
 }
 
@@ -157,10 +154,10 @@ TEST_F(PropertyBarTest, RefreshChangesNothingWhileTheHistoryBlockIsShown) {
     panel.showBlock(PanelSource::Device, blockOf(PanelSource::Device));
     panel.showBlock(PanelSource::History, blockOf(PanelSource::History));
     const std::vector<Shown> before = shownLines(panel);
-    putBe32(settings().deviceParams.recordCount, 999);
-    settings().deviceParams.workState = 1;
-    panel.refreshRecordCount();
-    panel.refreshWorkState();
+    putBe32(logger.recordCount, 999);
+    logger.workState = 1;
+    panel.refreshRecordCount(logger);
+    panel.refreshWorkState(logger);
     EXPECT_EQ(shownLines(panel), before);
     EXPECT_EQ(lineText(panel, "工作状态："), QStringLiteral("工作状态：停止状态"));
 }
@@ -192,17 +189,18 @@ TEST_F(PropertyBarTest, FullLengthPictureHoldsEveryLine) {
     panel.showBlock(PanelSource::Device, blockOf(PanelSource::Device));
     const QSize before = panel.size();
     const QPixmap picture = panel.fullLengthPicture();
-    const int lines = static_cast<int>(coreLines(PanelSource::Device, blockOf(PanelSource::Device)).size());
+    const int lines =
+        static_cast<int>(coreLines(PanelSource::Device, blockOf(PanelSource::Device)).size());
     EXPECT_GE(picture.height(), panel.titleStrip()->height() + lines * PropertyPanel::kItemHeight);
     EXPECT_EQ(panel.size(), before);
 }
 
 TEST_F(PropertyBarTest, DeviceInformationDialogListsTheFourCoreLines) {
-    DeviceParameterBlock& b = settings().deviceParams;
+    DeviceParameterBlock& b = logger;
     std::memcpy(b.model, "DRL-806TH", 9);
     std::memcpy(b.serialNumber, "20240517", 8);
     b.firmwareVersion = 12;
-    DeviceInfoDialog dialog;
+    DeviceInfoDialog dialog(logger);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("设备信息"));
     QStringList shown;
     for (int i = 0; i < dialog.list()->count(); ++i)

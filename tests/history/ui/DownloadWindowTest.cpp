@@ -33,7 +33,8 @@ int64_t lastRecordTime() {
 }
 
 // The demo logger with 200 records a minute apart and a gap of five minutes after record 100,
-// connected (deviceParams read); each download starts from that block as the command bar's does.
+// connected (the logger's block read); each download starts from that block as the command bar's
+// does.
 class DownloadWindowTest : public HistoryWindowTest {
 protected:
     void SetUp() override {
@@ -43,7 +44,6 @@ protected:
         settings().downloadFirstWaitMs = 10;
         const ConnectResult connected = sessionClient().session().run<ConnectResult>(connectJob);
         ASSERT_TRUE(connected.connected);
-        settings().deviceParams = connected.block;
         logger.emulator->clearRequestLog();
     }
     void TearDown() override {
@@ -75,7 +75,7 @@ protected:
 };
 
 TEST_F(DownloadWindowTest, DownloadFillsTheSummaryTablesAndList) {
-    window->startDownload(settings().deviceParams);
+    window->startDownload(loggerBlock());
     // Set up at once for the new channels, before any block arrives.
     EXPECT_EQ(window->dataReady(), 0);
     EXPECT_EQ(window->channelTable()->rowCount(), 5);
@@ -117,7 +117,7 @@ TEST_F(DownloadWindowTest, ProgressDialogCountsTheBlocks) {
         QString text;
     };
     std::vector<Seen> seen;
-    window->startDownload(settings().deviceParams);
+    window->startDownload(loggerBlock());
     ASSERT_TRUE(waitUntil(
         [&] {
             if (seen.empty() || seen.back().done != progress->blocksDone() ||
@@ -150,7 +150,7 @@ TEST_F(DownloadWindowTest, CancelDuringABlockShowsNoMessageAndEmptiesTheStore) {
     FaultRule silent = fault(FaultKind::NoAnswer, kBlockCode);
     silent.first = 3;
     logger.emulator->addFault(silent);
-    window->startDownload(settings().deviceParams);
+    window->startDownload(loggerBlock());
     ASSERT_TRUE(waitUntil([&] { return progress->blocksDone() == 2; }, 20000));
     EXPECT_TRUE(progress->isVisible());
     progress->findChild<QPushButton*>(QString::number(DownloadProgressDialog::kCancelButton))
@@ -195,7 +195,7 @@ TEST_P(DownloadFailureTest, ReportsOnceAndLeavesNoRows) {
         rule.first = c.first;
         logger.emulator->addFault(rule);
     }
-    window->startDownload(settings().deviceParams);
+    window->startDownload(loggerBlock());
     ASSERT_TRUE(downloaded());
     ASSERT_TRUE(waitUntil([&] { return messages.texts().size() >= c.messages; }, 5000));
     QCoreApplication::processEvents();
@@ -222,7 +222,7 @@ TEST_F(DownloadWindowTest, NoFailureMessageOnceTheProgramIsClosing) {
     FaultRule silent = fault(FaultKind::NoAnswer, kBlockCode);
     silent.first = 2;
     logger.emulator->addFault(silent);
-    window->startDownload(settings().deviceParams);
+    window->startDownload(loggerBlock());
     ASSERT_TRUE(waitUntil([&] { return progress->blocksDone() == 1; }, 20000));
     HistoryWindow::downloadMessagesAllowed = 0;
     ASSERT_TRUE(downloaded());
@@ -235,7 +235,7 @@ TEST_F(DownloadWindowTest, NoFailureMessageOnceTheProgramIsClosing) {
 // download was not cancelled by the user, so it is reported as failed.
 TEST_F(DownloadWindowTest, StoppingTheWorkerEndsALongFirstWaitAndReportsTheFailure) {
     settings().downloadFirstWaitMs = 20'000;
-    window->startDownload(settings().deviceParams);
+    window->startDownload(loggerBlock());
     ASSERT_TRUE(waitUntil([&] { return requests(kBlockCode) > 0; }, 20000));
     const auto started = std::chrono::steady_clock::now();
     window->stopWorker();
@@ -251,7 +251,7 @@ TEST_F(DownloadWindowTest, StoppingTheWorkerEndsALongFirstWaitAndReportsTheFailu
 // download, is what the window shows.
 TEST_F(DownloadWindowTest, OpeningAFileDuringADownloadShowsTheFileAndReportsTheDownloadFailed) {
     settings().downloadFirstWaitMs = 20'000;
-    window->startDownload(settings().deviceParams);
+    window->startDownload(loggerBlock());
     ASSERT_TRUE(waitUntil([&] { return requests(kBlockCode) > 0; }, 20000));
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(openRows(37));
@@ -265,11 +265,11 @@ TEST_F(DownloadWindowTest, OpeningAFileDuringADownloadShowsTheFileAndReportsTheD
 }
 
 TEST_F(DownloadWindowTest, ASecondDownloadReplacesTheFirst) {
-    window->startDownload(settings().deviceParams);
+    window->startDownload(loggerBlock());
     ASSERT_TRUE(downloaded());
     logger.emulator->modifyState(
         [](LoggerState& s) { generateHistory(s, lastRecordTime(), 60, 40, 0, 0); });
-    window->startDownload(settings().deviceParams);
+    window->startDownload(loggerBlock());
     ASSERT_TRUE(downloaded());
     EXPECT_EQ(window->store().sampleCount, 40);
     EXPECT_TRUE(window->store().breakpoints.empty());

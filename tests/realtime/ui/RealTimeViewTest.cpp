@@ -22,6 +22,7 @@ namespace {
 using testing::blockWithChannels;
 using testing::kFirstReading;
 using testing::reading;
+using testing::setLoggerBlock;
 using testing::TestConfiguration;
 using testing::waitUntil;
 
@@ -32,7 +33,7 @@ constexpr double E = kNoValue;
 class RealTimeViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        settings().deviceParams = blockWithChannels({1, 6});
+        setLoggerBlock(blockWithChannels({1, 6}));
         window.resize(1000, 600);
         window.show();
         window.startRealTime();

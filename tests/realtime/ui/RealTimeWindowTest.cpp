@@ -16,15 +16,17 @@
 #include "realtime/ui/RealChannelTable.h"
 #include "realtime/ui/RealTimeChartWidget.h"
 #include "realtime/ui/RealTimeWindow.h"
-#include "widgets/ControlIds.h"
 #include "session/DeviceJobs.h"
 #include "session/ui/SessionAccess.h"
 #include "session/ui/SessionClient.h"
+#include "widgets/ControlIds.h"
 
 namespace durarodi {
 namespace {
 
+using testing::changeLoggerBlock;
 using testing::fault;
+using testing::loggerBlock;
 using testing::PinnedLogger;
 using testing::TestConfiguration;
 using testing::waitUntil;
@@ -46,7 +48,6 @@ protected:
         config.write(logger.port, 0);
         const ConnectResult connected = sessionClient().session().run<ConnectResult>(connectJob);
         ASSERT_TRUE(connected.connected);
-        settings().deviceParams = connected.block;
         settings().realTimeInterval = 1;
         window.resize(1000, 600);
         window.show();
@@ -84,7 +85,7 @@ TEST_F(RealTimeWindowTest, TheFirstReadingComesAtOnceWithValuesErrAndTheRecordCo
     EXPECT_EQ(cell(0, RealChannelTable::kColumnValue), "21.5");
     EXPECT_EQ(cell(1, RealChannelTable::kColumnValue), "ERR");
     EXPECT_FALSE(cell(0, RealChannelTable::kColumnTime).isEmpty());
-    EXPECT_EQ(recordCountOf(settings().deviceParams), 4);
+    EXPECT_EQ(recordCountOf(loggerBlock()), 4);
     EXPECT_EQ(refreshes, 1);
     EXPECT_FALSE(window.timeLabel(1042)->text().isEmpty());
     EXPECT_TRUE(window.timeLabel(1045)->isHidden());
@@ -115,8 +116,10 @@ TEST_F(RealTimeWindowTest, AStartWithoutChannelsAsksNothingAndShowsNoOldReadings
     window.stopRealTime();
     ASSERT_FALSE(window.timeLabel(1042)->text().isEmpty());
     ASSERT_GT(curvePixels(), 0);
-    settings().deviceParams.enabledChannels = 0;
-    deriveChannelList(settings().deviceParams);
+    changeLoggerBlock([](DeviceParameterBlock& b) {
+        b.enabledChannels = 0;
+        deriveChannelList(b);
+    });
     logger.emulator->clearRequestLog();
     window.startRealTime();
     EXPECT_FALSE(window.polling());

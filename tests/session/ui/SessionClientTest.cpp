@@ -11,7 +11,6 @@
 #include <memory>
 #include <thread>
 
-#include "widgets/MessageBox.h"
 #include "config/DeviceCommands.h"
 #include "config/ui/ConfigWizard.h"
 #include "e2e/SmallLogger.h"
@@ -22,6 +21,7 @@
 #include "session/SessionFixture.h"
 #include "session/ui/SessionClient.h"
 #include "settings/ProgramSettings.h"
+#include "widgets/MessageBox.h"
 
 namespace durarodi {
 namespace {
@@ -155,8 +155,7 @@ protected:
 };
 
 TEST_F(WindowClosedTest, RealTimeWindow) {
-    settings().deviceParams = block;
-    settings().realTimeInterval = 1;
+    settings().realTimeInterval = 1;  // the channels are those of the client's session's block
     auto window = std::make_unique<RealTimeWindow>();
     window->setSession(client.get());
     window->startRealTime();
