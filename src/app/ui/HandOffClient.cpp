@@ -31,14 +31,15 @@ bool handFileOver(const QString& address, const QString& path, int timeoutMs, QS
     socket.write(message);
     const QDeadlineTimer answering(timeoutMs);
     while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(static_cast<int>(qMax<qint64>(answering.remainingTime(), 1)))) {
+        if (!socket.waitForBytesWritten(
+                static_cast<int>(qMax<qint64>(answering.remainingTime(), 1)))) {
             error = socket.errorString();
             return false;
         }
     }
     while (socket.bytesAvailable() < 1) {
-        if (answering.hasExpired() ||
-            !socket.waitForReadyRead(static_cast<int>(qMax<qint64>(answering.remainingTime(), 1)))) {
+        if (answering.hasExpired() || !socket.waitForReadyRead(static_cast<int>(
+                                          qMax<qint64>(answering.remainingTime(), 1)))) {
             error = socket.state() == QLocalSocket::ConnectedState
                         ? QStringLiteral("the running copy did not answer")
                         : QStringLiteral("the running copy refused the file name");

@@ -173,7 +173,7 @@ private:
     std::atomic<int> dataReady_{0};
     std::atomic<int> blockCount_{0};
     std::atomic<bool> workerFinished_{true};
-    int waitDepth_ = 0;  // stopWorker and openRecordFile in progress (UI thread)
+    int waitDepth_ = 0;                     // stopWorker and openRecordFile in progress (UI thread)
     DeviceSession::JobId downloadJob_ = 0;  // the download job while it runs
     SessionClient* session_ = nullptr;      // the program's own unless a test sets another
     std::unique_ptr<WorkerReports> reports_;

@@ -43,7 +43,8 @@ TEST(ProgramArguments, OptionsAndRecordFiles) {
     };
     for (const Case& c : cases) {
         StartOptions options;
-        const bool accepted = Application::parseArguments(QStringList{"durarodi"} + c.args, options);
+        const bool accepted =
+            Application::parseArguments(QStringList{"durarodi"} + c.args, options);
         const std::string shown = c.args.join(' ').toStdString();
         EXPECT_EQ(accepted, c.accepted) << shown;
         if (!accepted)
@@ -84,6 +85,10 @@ protected:
 
 TEST_F(HandOffServerTest, PathsArriveWholeOneAfterAnother) {
     ASSERT_TRUE(server.listen(address)) << server.errorString().toStdString();
+    // Only the user may connect, even where the socket lies in a shared /tmp.
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFile::permissions(address) & others, QFile::Permissions());
     const QStringList paths{"/数据/冷库 一号/x.qd", "/tmp/y.qd", "/" + QString(4000, QChar(u'长'))};
     for (const QString& path : paths) {
         QString error;
@@ -98,8 +103,8 @@ TEST_F(HandOffServerTest, PathsArriveWholeOneAfterAnother) {
 TEST_F(HandOffServerTest, BadMessagesAreDroppedWithoutAnAnswer) {
     ASSERT_TRUE(server.listen(address));
     const QByteArray truncated = HandOffServer::encode("/tmp/x.qd").left(8);
-    for (const quint32 length : {0u, static_cast<quint32>(HandOffServer::kMaxPathBytes) + 1,
-                                 0xFFFFFFFFu}) {
+    for (const quint32 length :
+         {0u, static_cast<quint32>(HandOffServer::kMaxPathBytes) + 1, 0xFFFFFFFFu}) {
         QLocalSocket socket;
         socket.connectToServer(address);
         ASSERT_TRUE(socket.waitForConnected(2000));

@@ -45,8 +45,8 @@ protected:
     }
     // The request has been carried out (or dropped) and the data list is filled.
     bool settled() {
-        return waitUntil(
-            [&] { return requests->pending().isEmpty() && !history().workerBusy(); }, 20000);
+        return waitUntil([&] { return requests->pending().isEmpty() && !history().workerBusy(); },
+                         20000);
     }
     bool shows(int rows) {
         return !history().isHidden() && history().dataReady() == 1 &&
