@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a finished build, unpacks it into a scratch directory and checks
-# its control fields, its file list, the desktop entry and that the unpacked command line runs.
+# its control fields and maintainer scripts, its file list, the desktop entry and that the unpacked
+# command line runs.
 #   CheckDebPackage.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -16,11 +17,24 @@ deb=${debs[0]}
 
 # Control fields: the Qt libraries, the platform plugins, the translations and the UI font.
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6printsupport6 qt6-qpa-plugins qt6-translations-l10n \
+for needed in libqt6widgets6 libqt6printsupport6 libqt6network6 qt6-qpa-plugins qt6-translations-l10n \
     fonts-wqy-zenhei libc6 libstdc++6; do
   grep -q "\b$needed\b" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = durarodi ] || fail "package name"
+
+# After installing and removing, the MIME and desktop databases are brought up to date, each only
+# where its tool is installed.
+control="$scratch/control"
+dpkg-deb -e "$deb" "$control"
+for script in postinst postrm; do
+  [ -x "$control/$script" ] || fail "no executable $script"
+  sh -n "$control/$script" || fail "$script is not a valid shell script"
+  for tool in update-mime-database update-desktop-database; do
+    grep -q "command -v $tool" "$control/$script" || fail "$script does not guard $tool"
+    grep -q "^ *$tool " "$control/$script" || fail "$script does not run $tool"
+  done
+done
 
 # The file list, exactly the installed layout (directories left out).
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort >"$scratch/files"
@@ -32,6 +46,8 @@ usr/lib/durarodi/durarodi
 usr/lib/durarodi/durarodi-cli
 usr/share/applications/durarodi.desktop
 usr/share/icons/hicolor/scalable/apps/durarodi.svg
+usr/share/icons/hicolor/scalable/mimetypes/application-x-durarodi-record.svg
+usr/share/mime/packages/durarodi.xml
 LIST
 # Skins appear once the build generates them; they are checked apart from the fixed list.
 grep -v '^usr/lib/durarodi/[^/]*/' "$scratch/files" >"$scratch/fixed" || true
@@ -52,7 +68,9 @@ perms=$(stat -c %a "$root/usr/lib/durarodi/DURarodi_Conifg.ini")
 [ "$perms" = 444 ] || fail "shipped configuration is $perms, not read-only"
 grep -qx 'Skin_Path=SkinConfig' "$root/usr/lib/durarodi/DURarodi_Conifg.ini" || fail "defaults"
 desktop-file-validate "$root/usr/share/applications/durarodi.desktop" || fail "desktop entry"
-grep -qx 'Exec=durarodi' "$root/usr/share/applications/durarodi.desktop" || fail "Exec"
+grep -qx 'Exec=durarodi %F' "$root/usr/share/applications/durarodi.desktop" || fail "Exec"
+grep -qx 'MimeType=application/x-durarodi-record;' "$root/usr/share/applications/durarodi.desktop" ||
+  fail "MimeType"
 
 # The unpacked command line runs through its link. The shipped configuration cannot be written
 # by an ordinary user, so the user's own copy in the XDG directory is made from it. Root may

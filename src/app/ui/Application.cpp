@@ -4,13 +4,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 
 #include "app/ui/DemoMode.h"
+#include "app/ui/HandOffClient.h"
+#include "app/ui/HandOffServer.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/QtTranslations.h"
+#include "app/ui/RecordFileRequests.h"
 #include "app/ui/ScreenshotRun.h"
 #include "device/TraceLog.h"
+#include "platform/HandOffAddress.h"
 #include "platform/InstanceLock.h"
 #include "session/ui/SessionAccess.h"
 #include "settings/ProgramSettings.h"
@@ -31,6 +36,7 @@ Application::Application(int& argc, char** argv)
 }
 
 Application::~Application() {
+    handOff_.reset();
     instanceLock_.reset();
     // The session first: its jobs read the line settings.
     destroySessionClient();
@@ -38,21 +44,31 @@ Application::~Application() {
 }
 
 bool Application::parseArguments(StartOptions& out) const {
-    const QStringList args = QCoreApplication::arguments();
+    return parseArguments(QCoreApplication::arguments(), out);
+}
+
+bool Application::parseArguments(const QStringList& args, StartOptions& out) {
+    bool optionsEnded = false;
     for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--demo")) {
+        const QString& arg = args[i];
+        if (optionsEnded || !arg.startsWith(QLatin1Char('-')) || arg == QLatin1String("-")) {
+            out.files.append(arg);
+        } else if (arg == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (arg == QLatin1String("--demo")) {
             out.demo = true;
-        } else if (args[i] == QLatin1String("--screenshot") && i + 1 < args.size()) {
+        } else if (arg == QLatin1String("--screenshot") && i + 1 < args.size()) {
             out.screenshotDir = args[++i];
-        } else if (args[i] == QLatin1String("--trace") && i + 1 < args.size()) {
+        } else if (arg == QLatin1String("--trace") && i + 1 < args.size()) {
             out.tracePath = args[++i];
-        } else if (args[i] == QLatin1String("--fast")) {
+        } else if (arg == QLatin1String("--fast")) {
             out.fastLink = true;
         } else {
             std::fprintf(stderr,
                          "durarodi: unknown argument '%s'\n"
-                         "usage: durarodi [--demo] [--fast] [--trace FILE] [--screenshot DIR]\n",
-                         args[i].toLocal8Bit().constData());
+                         "usage: durarodi [--demo] [--fast] [--trace FILE] [--screenshot DIR] "
+                         "[FILE.qd ...]\n",
+                         arg.toLocal8Bit().constData());
             return false;
         }
     }
@@ -64,9 +80,29 @@ int Application::run() {
     if (!parseArguments(options))
         return kUsageError;
 
+    // A file is named relative to the directory this start was made in, which the running copy
+    // does not share.
+    const QString recordFile =
+        options.files.isEmpty() ? QString() : QFileInfo(options.files.last()).absoluteFilePath();
+    const QString handOffPath = QString::fromStdString(handOffAddress(kInstanceLockName));
     instanceLock_ = std::make_unique<InstanceLock>(InstanceLock::defaultPath(kInstanceLockName));
-    if (!instanceLock_->acquire())
-        return 0;
+    if (!instanceLock_->acquire()) {
+        if (recordFile.isEmpty())
+            return 0;
+        QString error;
+        if (handFileOver(handOffPath, recordFile, kHandOffTimeoutMs, error))
+            return 0;
+        std::fprintf(stderr, "durarodi: the running copy could not be given %s: %s\n",
+                     recordFile.toLocal8Bit().constData(), error.toLocal8Bit().constData());
+        return kFileError;
+    }
+    // Listening at once: a later start may come before the window is up; what it hands over
+    // waits in the socket until the window's run takes it.
+    handOff_ = std::make_unique<HandOffServer>();
+    if (!handOff_->listen(handOffPath))
+        std::fprintf(stderr, "durarodi: files from later starts cannot be taken (%s): %s\n",
+                     handOffPath.toLocal8Bit().constData(),
+                     handOff_->errorString().toLocal8Bit().constData());
 
     ProgramSettings& s = settings();
     s.programDirectory = QDir(QCoreApplication::applicationDirPath()).absolutePath().toStdString();
@@ -105,8 +141,12 @@ int Application::run() {
             shots = std::make_unique<ScreenshotRun>(&mainWindow, options.screenshotDir);
         QObject::connect(&mainWindow, &MainWindow::closed, application_.get(),
                          &QCoreApplication::quit, Qt::QueuedConnection);
+        auto* requests = new RecordFileRequests(&mainWindow);
+        requests->takeFrom(handOff_.get());
         mainWindow.show();
         noticeConfigProblem(&mainWindow, s.configProblem);
+        if (!recordFile.isEmpty())
+            requests->request(recordFile);
         result = application_->exec();
         if (shots && !shots->succeeded())
             result = 1;

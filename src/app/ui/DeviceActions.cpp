@@ -130,10 +130,17 @@ void DeviceActions::showHistoryWindow() {
 }
 
 void DeviceActions::openRecordFile() {
-    if (!main_->historyWindow()->openRecordFile())
-        return;
+    const QString chosen = main_->historyWindow()->chooseRecordFile();
+    if (!chosen.isEmpty())
+        openRecordFile(chosen);
+}
+
+bool DeviceActions::openRecordFile(const QString& path) {
+    if (!main_->historyWindow()->openRecordFile(path))
+        return false;
     showHistoryWindow();
     main_->setRecordFileShown(1);
+    return true;
 }
 
 void DeviceActions::startRealTime() {

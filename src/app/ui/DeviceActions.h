@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QString;
 class QWidget;
 
 namespace durarodi {
@@ -32,8 +33,11 @@ public:
     void startRecording();
     // HisdataDownload: flags, history block, history window, panel.
     void downloadHistory();
-    // FileHandle: the history window opens a record file.
+    // FileHandle: the open-file question, then openRecordFile with the chosen path.
     void openRecordFile();
+    // The history window opens the record file at `path` (from the question, the command line
+    // or a later start) and takes the real-time window's place; false when nothing was opened.
+    bool openRecordFile(const QString& path);
     // StartRealRecord / StopRealRecord.
     void startRealTime();
     void stopRealTime();

@@ -51,6 +51,18 @@
 namespace durarodi {
 namespace {
 
+// Counts a wait of the window (worker stop, file open) for as long as it lasts.
+class WaitScope {
+public:
+    explicit WaitScope(int& depth) : depth_(depth) { ++depth_; }
+    ~WaitScope() { --depth_; }
+    WaitScope(const WaitScope&) = delete;
+    WaitScope& operator=(const WaitScope&) = delete;
+
+private:
+    int& depth_;
+};
+
 // A posted message: the call runs later on the receiver's thread.
 template <typename F>
 void post(QObject* receiver, F call) {
@@ -223,6 +235,7 @@ void HistoryWindow::onDownloadEnded(const DownloadOutcome& outcome) {
 // A download's transaction in flight is cancelled as well, so closing the window or opening a
 // file never sits out a long first wait; the wait is the UI thread's own event loop.
 void HistoryWindow::stopWorker() {
+    const WaitScope scope(waitDepth_);
     if (downloadJob_ != 0)
         stopDownload(session().session(), downloadJob_, flags_);
     flags_.downloadRunning.store(0);
@@ -292,12 +305,21 @@ void HistoryWindow::startDownload(const DeviceParameterBlock& params) {
     startWorker();
 }
 
-bool HistoryWindow::openRecordFile() {
+QString HistoryWindow::chooseRecordFile() {
     if (BusyWait::active())
+        return {};
+    return userChoices().openRecordFile(this);
+}
+
+bool HistoryWindow::openRecordFile() {
+    const QString chosen = chooseRecordFile();
+    return !chosen.isEmpty() && openRecordFile(chosen);
+}
+
+bool HistoryWindow::openRecordFile(const QString& chosen) {
+    if (BusyWait::active() || waiting())
         return false;
-    const QString chosen = userChoices().openRecordFile(this);
-    if (chosen.isEmpty())
-        return false;
+    const WaitScope scope(waitDepth_);
     const std::string path = QFile::encodeName(chosen).toStdString();
     if (!hasRecordFileExtension(path)) {
         showMessage(this, QString::fromUtf8(kWrongExtensionText),

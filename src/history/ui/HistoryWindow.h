@@ -57,9 +57,18 @@ public:
     // stopWorker, a new record set of that block (store emptied, channels loaded), the data
     // list's columns and the channel table for the new channels, startWorker.
     void startDownload(const DeviceParameterBlock& params);
-    // Lets the user pick a record file and shows it; false when no file was opened (cancelled,
-    // wrong extension, unreadable or damaged file: the record set on show stays).
+    // The open-file question for a record file; empty when cancelled, or while a busy wait runs
+    // (nothing may open then).
+    QString chooseRecordFile();
+    // Reads the record file at `path` and shows it; false when no file was opened (wrong
+    // extension, unreadable or damaged file, too large for the memory, or a busy wait running:
+    // the record set on show stays). A failure is told in "打开"'s message box.
+    bool openRecordFile(const QString& path);
+    // chooseRecordFile, then openRecordFile with the chosen path.
     bool openRecordFile();
+    // True while the window waits for its worker, or a record file is being opened: events are
+    // processed meanwhile, and another open must wait until this one is over.
+    bool waiting() const { return waitDepth_ > 0; }
     // Command 1013: the "保存文本" dialog, then a text, CSV or record file. Nothing while
     // dataReady is 0.
     void saveRecordSet();
@@ -164,6 +173,7 @@ private:
     std::atomic<int> dataReady_{0};
     std::atomic<int> blockCount_{0};
     std::atomic<bool> workerFinished_{true};
+    int waitDepth_ = 0;                     // stopWorker and openRecordFile in progress (UI thread)
     DeviceSession::JobId downloadJob_ = 0;  // the download job while it runs
     SessionClient* session_ = nullptr;      // the program's own unless a test sets another
     std::unique_ptr<WorkerReports> reports_;
