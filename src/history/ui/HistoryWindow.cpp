@@ -1,15 +1,11 @@
-// The history window: state, worker, download start and end, open, save, query and the views.
+// The history window: state, worker, download start and end, file open, and the views.
 #include "history/ui/HistoryWindow.h"
 
-#include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QHeaderView>
 #include <QLinearGradient>
-#include <QMenu>
-#include <QMetaMethod>
 #include <QPainter>
-#include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
@@ -17,20 +13,14 @@
 #include <mutex>
 
 #include "config/PropertyLines.h"
-#include "history/PdfReport.h"
 #include "history/RecordFile.h"
-#include "history/ExcursionTable.h"
-#include "history/TextExport.h"
 #include "history/ui/DownloadProgressDialog.h"
-#include "history/ui/ExcursionWindow.h"
-#include "history/ui/PdfReportRenderer.h"
 #include "platform/LocalTime.h"
 #include "session/ui/SessionAccess.h"
 #include "session/ui/SessionClient.h"
 #include "settings/ProgramSettings.h"
 #include "views/ChartLayout.h"
 #include "views/MinMaxIndex.h"
-#include "views/TimeQuery.h"
 #include "views/WindowStatistics.h"
 #include "views/ui/ChannelTableWidget.h"
 #include "views/ui/ChartPanel.h"
@@ -38,10 +28,7 @@
 #include "views/ui/DataListModel.h"
 #include "views/ui/HistoryChartWidget.h"
 #include "views/ui/HistoryIcons.h"
-#include "views/ui/PrintChoices.h"
 #include "views/ui/QtCanvas.h"
-#include "views/ui/RecordPrinter.h"
-#include "views/ui/SongFont.h"
 #include "views/ui/SummaryTableWidget.h"
 #include "views/ui/UserChoices.h"
 #include "widgets/BusyWait.h"
@@ -292,7 +279,7 @@ void HistoryWindow::cancelDownload() {
     durarodi::cancelDownload(session().session(), downloadJob_, flags_);
 }
 
-// ---- download start, file open and save -----------------------------------------------------
+// ---- download start and file open -----------------------------------------------------------
 
 void HistoryWindow::startDownload(const DeviceParameterBlock& params) {
     listPending_.store(0);
@@ -359,163 +346,6 @@ bool HistoryWindow::openRecordFile(const QString& chosen) {
     // release would hold the UI thread for tens of milliseconds.
     BusyWait::run([&] { fresh.clearStore(true); });
     return true;
-}
-
-bool HistoryWindow::readyToSave() {
-    if (dataReady_.load() != 1)
-        return false;
-    bool something = false;
-    {
-        std::lock_guard guard(store_.storeLock);
-        something = hasDataToSave(store_);
-    }
-    if (!something)
-        showMessage(this, QString::fromUtf8(kNothingToSaveText));
-    return something;
-}
-
-void HistoryWindow::saveRecordSet() {
-    if (BusyWait::active() || !readyToSave())
-        return;
-    const SaveChoice choice = userChoices().saveText(this);
-    if (choice.path.isEmpty())
-        return;
-    const std::string path = QFile::encodeName(choice.path).toStdString();
-    // The export reads the store without its lock: the busy wait keeps every writer away (the
-    // user's input is swallowed, and a data-list worker only reads).
-    const DeviceParameterBlock params = store_.params;
-    const std::vector<ChannelRowTexts> texts = channels_->rowTexts();
-    SaveOutcome outcome{SaveStatus::WriteFailed, {}};
-    BusyWait::run([&] {
-        outcome = saveHistory(path, choice.filterIndex,
-                              ExportSource{store_, params, texts, currentTime()});
-    });
-    if (outcome.status == SaveStatus::Saved)
-        return;
-    // The system's reason ("No space left on device", ...) goes on a line of its own.
-    QString text = QString::fromUtf8(saveStatusText(outcome.status));
-    if (!outcome.reason.empty())
-        text += QLatin1Char('\n') + QString::fromLocal8Bit(outcome.reason.c_str());
-    showMessage(this, text);
-}
-
-void HistoryWindow::savePdfReport() {
-    if (BusyWait::active() || !readyToSave())
-        return;
-    const QString chosen = printChoices().savePdf(this);
-    if (chosen.isEmpty())
-        return;
-    const std::string path = QFile::encodeName(chosen).toStdString();
-    // As with the text save, the busy wait keeps every writer of the store away meanwhile.
-    const DeviceParameterBlock params = store_.params;
-    const std::vector<ChannelRowTexts> texts = channels_->rowTexts();
-    ReportOutcome outcome;
-    registerSongFont();  // here, on the UI thread, before the report's thread paints
-    BusyWait::run([&] {
-        PdfReportRenderer renderer;
-        outcome = durarodi::savePdfReport(path, ReportSource{store_, params, texts, currentTime()},
-                                          renderer);
-    });
-    if (outcome.status != ReportStatus::Saved)
-        showMessage(this, QString::fromStdString(reportOutcomeText(outcome)));
-}
-
-void HistoryWindow::printRecords() {
-    RecordPrinter(this, store_)
-        .printRecords(dataReady_.load() == 1, store_.params, channels_->rowTexts());
-}
-
-void HistoryWindow::onSaveClicked() {
-    if (!readyToSave())
-        return;
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("saveMenu"));
-    menu.addAction(QString::fromUtf8(kSaveTextTitle))->setData(kSaveTextCommand);
-    menu.addAction(QString::fromUtf8(kSavePictureTitle))->setData(kSavePictureCommand);
-    QPushButton* button = panel_->button(4);
-    const int chosen =
-        userChoices().popupMenu(menu, button->mapToGlobal(button->rect().bottomLeft()));
-    if (chosen != 0)
-        dispatchSaveCommand(chosen);
-}
-
-// The save menu's choice goes to whoever handles the program's commands (the main window), and
-// is carried out here when nobody listens.
-void HistoryWindow::dispatchSaveCommand(int command) {
-    if (isSignalConnected(QMetaMethod::fromSignal(&HistoryWindow::saveCommandChosen))) {
-        emit saveCommandChosen(command);
-        return;
-    }
-    if (command == kSaveTextCommand)
-        saveRecordSet();
-    else if (command == kSavePictureCommand)
-        savePdfReport();
-}
-
-// ---- query ------------------------------------------------------------------------------
-
-void HistoryWindow::runTimeQuery() {
-    if (dataReady_.load() != 1)
-        return;
-    int64_t start = 0, end = 0;
-    {
-        std::lock_guard guard(store_.storeLock);
-        const int rows = std::min(store_.sampleCount, static_cast<int>(store_.sampleTimes.size()));
-        if (rows <= 0)
-            return;
-        start = store_.sampleTimes[static_cast<size_t>(std::clamp(store_.viewFirst, 0, rows - 1))];
-        end = store_.sampleTimes[static_cast<size_t>(std::clamp(store_.viewLast, 0, rows - 1))];
-    }
-    const std::optional<TimeRange> range = userChoices().queryRange(this, start, end);
-    if (range)
-        applyTimeQuery(range->start, range->end);
-}
-
-void HistoryWindow::applyTimeQuery(int64_t start, int64_t end) {
-    if (dataReady_.load() != 1)
-        return;
-    std::vector<StatisticsTexts> texts;
-    TimeLabelTexts labels;
-    {
-        std::lock_guard guard(store_.storeLock);
-        if (!durarodi::applyTimeQuery(store_, start, end, &texts, &chart()->chart().index()))
-            return;
-        labels = refreshTimeLabels(store_);
-    }
-    channels_->setStatistics(texts);
-    panel_->setTimeLabels(labels);
-    refreshExcursions();
-    listPending_.store(1);
-    stopWorker();
-    startWorker();
-    redrawChart();
-}
-
-void HistoryWindow::showExcursions() {
-    if (dataReady_.load() != 1)
-        return;
-    if (excursions_ == nullptr)
-        excursions_ = new ExcursionWindow(store_, this);
-    excursions_->setWindowFlag(Qt::Window);
-    excursions_->refresh();
-    excursions_->show();
-    excursions_->raise();
-}
-
-void HistoryWindow::refreshExcursions() {
-    if (excursions_ != nullptr && excursions_->isVisible())
-        excursions_->refresh();
-}
-
-void HistoryWindow::contextMenuEvent(QContextMenuEvent* event) {
-    constexpr int kExcursionsChoice = 1;
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("historyMenu"));
-    QAction* excursions = menu.addAction(QString::fromUtf8(kExcursionWindowTitle));
-    excursions->setData(kExcursionsChoice);
-    excursions->setEnabled(dataReady_.load() == 1);
-    if (userChoices().popupMenu(menu, event->globalPos()) == kExcursionsChoice)
-        showExcursions();
 }
 
 // ---- tables and chart -------------------------------------------------------------------
