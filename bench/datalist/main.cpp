@@ -189,7 +189,8 @@ int main(int argc, char** argv) {
         QTimer::singleShot(0, [&] {
             lastTick = std::chrono::steady_clock::now();
             ticker.start();
-            openMs = millisecondsOf([&] { opened = window.openRecordFile() && opened; });
+            openMs = millisecondsOf(
+                [&] { opened = window.openRecordFile(window.chooseRecordFile()) && opened; });
             // Until the data list is whole and one more tick, so the steps after the read count.
             while (model->publishing())
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -11,7 +11,7 @@ namespace durarodi {
 
 bool handFileOver(const QString& address, const QString& path, int timeoutMs, QString& error) {
     const QByteArray message = HandOffServer::encode(path);
-    if (message.size() > HandOffServer::kMaxPathBytes + 4) {
+    if (message.size() > HandOffServer::kMaxPathBytes + HandOffServer::kLengthBytes) {
         error = QStringLiteral("the file name is too long");
         return false;
     }

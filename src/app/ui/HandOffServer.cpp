@@ -8,10 +8,6 @@
 
 namespace durarodi {
 
-namespace {
-constexpr qsizetype kLengthBytes = 4;
-}  // namespace
-
 HandOffServer::HandOffServer(QObject* parent) : QObject(parent), server_(new QLocalServer(this)) {
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_, &QLocalServer::newConnection, this, &HandOffServer::onNewConnection);

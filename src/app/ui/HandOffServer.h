@@ -18,6 +18,7 @@ namespace durarodi {
 class HandOffServer : public QObject {
     Q_OBJECT
 public:
+    static constexpr int kLengthBytes = 4;  // the byte count before the path
     static constexpr int kMaxPathBytes = 64 * 1024;
     static constexpr int kReadTimeoutMs = 5000;
     static constexpr char kAccepted = 'y';

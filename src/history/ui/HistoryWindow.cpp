@@ -298,11 +298,6 @@ QString HistoryWindow::chooseRecordFile() {
     return userChoices().openRecordFile(this);
 }
 
-bool HistoryWindow::openRecordFile() {
-    const QString chosen = chooseRecordFile();
-    return !chosen.isEmpty() && openRecordFile(chosen);
-}
-
 bool HistoryWindow::openRecordFile(const QString& chosen) {
     if (BusyWait::active() || waiting())
         return false;

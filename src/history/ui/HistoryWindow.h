@@ -50,8 +50,8 @@ public:
     ~HistoryWindow() override;  // stops the worker and frees the record set
 
     // Asks the download to stop (downloadRunning = 0), cancels its transaction in flight, and
-    // waits for its result while still processing events. A download stopped this way reports "数据下载失败"
-    // (unless the program is closing).
+    // waits for its result while still processing events. A download stopped this way reports
+    // "数据下载失败" (unless the program is closing).
     void stopWorker();
     // The download start for the logger's block `params`: listPending and dataReady 0,
     // stopWorker, a new record set of that block (store emptied, channels loaded), the data
@@ -64,8 +64,6 @@ public:
     // extension, unreadable or damaged file, too large for the memory, or a busy wait running:
     // the record set on show stays). A failure is told in "打开"'s message box.
     bool openRecordFile(const QString& path);
-    // chooseRecordFile, then openRecordFile with the chosen path.
-    bool openRecordFile();
     // True while the window waits for its worker, or a record file is being opened: events are
     // processed meanwhile, and another open must wait until this one is over.
     bool waiting() const { return waitDepth_ > 0; }

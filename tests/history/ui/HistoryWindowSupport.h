@@ -84,7 +84,8 @@ protected:
     // Opens `path` through the open-file question.
     bool open(const std::string& path) {
         userChoices().openRecordFile = [path](QWidget*) { return QString::fromStdString(path); };
-        const bool opened = window->openRecordFile();
+        const QString chosen = window->chooseRecordFile();
+        const bool opened = !chosen.isEmpty() && window->openRecordFile(chosen);
         EXPECT_TRUE(waitIdle());
         return opened;
     }
